@@ -1,0 +1,68 @@
+// Tokens of map files and the lexer that turns a map text into them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "language/ErrorMonad.h"
+#include "language/Scanner.h"
+
+namespace MapLexer {
+
+using Scanner::SourcePos;
+using Scanner::startPos;
+
+// Token kinds, in declaration order.
+struct TBREAK {};  // ";"
+struct TComma {};  // ","
+struct TBO {};  // "("
+struct TBC {};  // ")"
+struct TRobot {};  // "R"
+struct TItem {};  // "I"
+struct TInt {
+  std::int32_t value;  // the digits' value modulo 2^32, read as two's complement
+};
+
+using TValue = std::variant<TBREAK, TComma, TBO, TBC, TRobot, TItem, TInt>;
+
+bool operator==(const TValue& a, const TValue& b);
+std::string showTValue(const TValue& kind, int precedence = 0);
+
+// One token ("T"). The text is a view into the scanned text, which must outlive the token.
+struct MToken {
+  SourcePos tokenPos;
+  std::string_view tokenText;
+  TValue tokenKind;
+};
+
+inline MToken T(SourcePos pos, std::string_view text, TValue kind) {
+  return MToken{pos, text, kind};
+}
+
+// The whole text, scanned into its tokens in text order, or the lexical-error message of the
+// first character that no token rule accepts.
+ErrorMonad::LexE<std::vector<MToken>> lexer(std::string_view text);
+
+// The same scan, one token at a time.
+class TokenStream {
+ public:
+  explicit TokenStream(std::string_view text);
+  // Scans the next token into `out`; false at the end of the text or at a lexical error.
+  bool next(MToken& out);
+  // After next() returned false: the lexical-error message, or nothing at a clean end.
+  const std::optional<std::string>& error() const { return error_; }
+
+ private:
+  std::string_view rest_;
+  SourcePos pos_;
+  std::optional<std::string> error_;
+};
+
+std::string getLineNo(SourcePos pos);
+std::string getColNo(SourcePos pos);
+
+}  // namespace MapLexer
