@@ -18,11 +18,15 @@ function(_vokri_sources_exist out)
   set(${out} ${ok} PARENT_SCOPE)
 endfunction()
 
-# vokri_add_test(NAME name SOURCES a.cpp ... [LIBS lib ...] [WORKING_DIRECTORY dir] [OWN_MAIN])
+# vokri_add_test(NAME name SOURCES a.cpp ... [LIBS lib ...] [WORKING_DIRECTORY dir] [OWN_MAIN]
+#                [SERIAL])
 # A GoogleTest executable, registered test by test with CTest. OWN_MAIN: the sources bring
-# their own main() (the window tests start the toolkit first).
+# their own main() (the window tests start the toolkit first). SERIAL: never run beside other
+# tests (they share one X display, its keyboard focus and its pointer).
+# Tests are listed when CTest runs, not at build time, so that the window tests are only ever
+# started under the display the test command provides.
 function(vokri_add_test)
-  cmake_parse_arguments(T "OWN_MAIN" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;SERIAL" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
   _vokri_sources_exist(ok ${T_SOURCES})
   if(NOT ok)
     return()
@@ -38,9 +42,13 @@ function(vokri_add_test)
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
+  set(props ENVIRONMENT "VOKRI_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
-                       DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "VOKRI_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ${props})
 endfunction()
 
 # vokri_add_bench(NAME name SOURCES a.cpp ... [LIBS lib ...])
