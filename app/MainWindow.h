@@ -8,11 +8,13 @@
 
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/log.h>
 #include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "robot/Log.h"
 #include "robot/Vars.h"
 
 namespace Vokri {
@@ -40,6 +42,25 @@ class MainWindow : public wxFrame {
   void repaintBoard();
 
  private:
+  // Connects the core's log and the toolkit's log to logCtrl, and takes both away again before
+  // the control is destroyed, so that nothing is ever written into a dead control.
+  class LogConnection {
+   public:
+    LogConnection() = default;
+    LogConnection(const LogConnection&) = delete;
+    LogConnection& operator=(const LogConnection&) = delete;
+    ~LogConnection();
+    void connect(wxTextCtrl* logCtrl);
+
+   private:
+    wxLog* m_target = nullptr;
+    World::LogSink m_previousSink;
+    bool m_connected = false;
+  };
+
+  LogConnection m_logConnection;
+  // The panel only receives the timer's events; the window deletes the timer with itself.
+  std::unique_ptr<wxTimer> m_timerHolder;
   wxTextCtrl* m_logCtrl = nullptr;
   std::unique_ptr<World::AreaVar> m_areaVar;
   std::unique_ptr<World::RobotsVar> m_robotsVar;

@@ -80,8 +80,7 @@ class TokenStream {
   const std::optional<std::string>& error() const { return error_; }
 
  private:
-  std::string_view rest_;
-  SourcePos pos_;
+  Scanner::ScanInput input_;
   std::optional<std::string> error_;
 };
 

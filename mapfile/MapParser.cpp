@@ -1,1 +1,135 @@
-// Filled in by its issue.
+// The map grammar (mapfile/map.grammar) on the shared LR driver.
+#include "mapfile/MapParser.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "MapParseTables.h"
+#include "language/LrDriver.h"
+
+namespace MapParser {
+
+namespace {
+
+using ErrorMonad::Failed;
+using ErrorMonad::LexE;
+using MapLexer::MToken;
+
+template <class Kind, std::size_t I = 0>
+constexpr std::size_t kindIndex() {
+  if constexpr (std::is_same_v<std::variant_alternative_t<I, MapLexer::TValue>, Kind>) {
+    return I;
+  } else {
+    return kindIndex<Kind, I + 1>();
+  }
+}
+
+// Terminal number by the index of the token kind in TValue; 0 for ";", which has none.
+constexpr auto kTerminalByKind = [] {
+  std::array<std::int8_t, std::variant_size_v<MapLexer::TValue>> table{};
+  table[kindIndex<MapLexer::TComma>()] = terminal::TComma;
+  table[kindIndex<MapLexer::TBO>()] = terminal::TBO;
+  table[kindIndex<MapLexer::TBC>()] = terminal::TBC;
+  table[kindIndex<MapLexer::TRobot>()] = terminal::TRobot;
+  table[kindIndex<MapLexer::TItem>()] = terminal::TItem;
+  table[kindIndex<MapLexer::TInt>()] = terminal::TInt;
+  return table;
+}();
+
+struct Grammar {
+  using Token = MToken;
+  // A shifted number keeps its value; other tokens stand for nothing. The entry list is the
+  // one value that grows: it is moved down the stack and appended to, never copied.
+  using Value =
+      std::variant<std::monostate, std::int32_t, CellPair, RobotDef, MapData, std::vector<MapData>>;
+  using Result = std::vector<MapData>;
+
+  static constexpr Lr::Tables tables{lrDefault, lrActionBase, lrGotoBase, lrTable,
+                                     lrCheck,   lrTableSize,  ruleNonterminal, ruleLength,
+                                     endTerminal};
+
+  static int terminalOf(const Token& token) { return kTerminalByKind[token.tokenKind.index()]; }
+
+  static Value shift(const Token& token) {
+    if (const auto* number = std::get_if<MapLexer::TInt>(&token.tokenKind)) return number->value;
+    return std::monostate{};
+  }
+
+  static Value reduce(int rule, Value* s) {
+    auto number = [s](int i) { return std::get<std::int32_t>(s[i]); };
+    auto appended = [](Value& list, Value& entry) {
+      std::vector<MapData> entries = std::get<std::vector<MapData>>(std::move(list));
+      entries.push_back(std::get<MapData>(std::move(entry)));
+      return entries;
+    };
+    switch (rule) {
+      case 1: return std::vector<MapData>();   // mapEntries ->
+      case 2: return appended(s[0], s[2]);     // mapEntries -> mapEntries "," mapEntry
+      case 3: return appended(s[0], s[1]);     // mapEntries -> mapEntries mapEntry
+      case 4:                                  // mapEntry -> intPair
+        return MapData(Wall{std::get<CellPair>(s[0])});
+      case 5:  // mapEntry -> "R" intTriple
+        return MapData(Robot{std::get<RobotDef>(s[1])});
+      case 6: {  // mapEntry -> "I" intPair
+        const CellPair pair = std::get<CellPair>(s[1]);
+        return MapData(Item{CellCount{pair.cellA, pair.cellB}});
+      }
+      case 7:  // intPair -> "(" TInt "," TInt ")"
+        return CellPair{number(1), number(3)};
+      case 8:  // intTriple -> "(" TInt "," TInt "," TInt ")"
+        return RobotDef{number(1), number(3), number(5)};
+    }
+    return std::monostate{};  // the tables know no other rule
+  }
+
+  static Result accept(Value&& start) { return std::get<std::vector<MapData>>(std::move(start)); }
+
+  static Failed parseError(const Token* first) { return mapParseError(first); }
+};
+
+}  // namespace
+
+Failed mapParseError(const MToken* firstRemaining) {
+  if (firstRemaining == nullptr) return Failed{"Parsing failed on end of file"};
+  std::string message = "Line " + std::to_string(firstRemaining->tokenPos.lineNo) +
+                        ": Parse error on string \"";
+  message += firstRemaining->tokenText;
+  message += '"';
+  return Failed{std::move(message)};
+}
+
+Failed mapParseError(const std::vector<MToken>& remaining) {
+  return mapParseError(remaining.empty() ? nullptr : &remaining.front());
+}
+
+std::optional<int> terminalOf(const MToken& token) {
+  const int terminal = Grammar::terminalOf(token);
+  if (terminal == 0) return std::nullopt;
+  return terminal;
+}
+
+LexE<std::vector<MapData>> parseTokens(const std::vector<MToken>& tokens) {
+  Lr::VectorSource<MToken> source(tokens);
+  return Lr::parse<Grammar>(source);
+}
+
+// Equivalent to bindE(lexer(text), parseTokens) without keeping the token list: the parse pulls
+// tokens from the lexer as it goes, and when it stops early the rest of the text is still
+// scanned, because a lexical error anywhere wins over the syntax error.
+LexE<std::vector<MapData>> mapParser(std::string_view text) {
+  MapLexer::TokenStream stream(text);
+  Lr::StreamSource<MapLexer::TokenStream, MToken> source(stream);
+  LexE<std::vector<MapData>> result = Lr::parse<Grammar>(source);
+  if (!ErrorMonad::isOk(result)) {
+    MToken rest;
+    while (source.next(rest)) {
+    }
+  }
+  if (stream.error()) return Failed{*stream.error()};
+  return result;
+}
+
+}  // namespace MapParser

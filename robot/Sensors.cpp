@@ -1,1 +1,149 @@
-// Filled in by its issue.
+#include "robot/Sensors.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace World {
+namespace {
+
+using VokriParser::Sensor;
+
+// A stack that lives in the frame while it is shallow and spills to the heap only for the rare
+// deep condition, so the usual test costs no allocation.
+template <class T, std::size_t N>
+class ShallowStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  void push(T value) {
+    if (size_ < N) {
+      inline_[size_] = value;
+    } else {
+      spill_.push_back(value);
+    }
+    ++size_;
+  }
+  T pop() {
+    --size_;
+    if (size_ < N) return inline_[size_];
+    T value = spill_.back();
+    spill_.pop_back();
+    return value;
+  }
+
+ private:
+  std::array<T, N> inline_;
+  std::vector<T> spill_;
+  std::size_t size_ = 0;
+};
+
+// What a combinator still has to do once its left (or only) operand is known.
+struct Pending {
+  enum Kind : unsigned char { kNot, kAnd, kOr } kind;
+  const Sensor* rhs;
+};
+
+bool hasWall(const Walls& walls, Cell a, std::int64_t b) {
+  return std::any_of(walls.begin(), walls.end(), [&](const CellPair& w) {
+    return (w.cellA == a && w.cellB == b) || (w.cellA == b && w.cellB == a);
+  });
+}
+
+// The free test for one absolute direction: no wall either way and not on that edge. The
+// neighbour is computed wide so that a cell far off the board cannot overflow.
+bool isFree(const Area& area, Cell pos, Facing direction) {
+  const ColRow at = cellToColRow(pos);
+  std::int64_t offset = 0;
+  bool onEdge = false;
+  switch (direction) {
+    case Facing::FUp:
+      offset = -kColumns;
+      onEdge = at.row == 0;
+      break;
+    case Facing::FLeft:
+      offset = -1;
+      onEdge = at.column == 0;
+      break;
+    case Facing::FDown:
+      offset = kColumns;
+      onEdge = at.row == kRows - 1;
+      break;
+    case Facing::FRight:
+      offset = 1;
+      onEdge = at.column == kColumns - 1;
+      break;
+  }
+  return !onEdge && !hasWall(*area.walls, pos, std::int64_t{pos} + offset);
+}
+
+// Facing is declared counter-clockwise, so the next alternative lies to the left.
+Facing leftOf(Facing f) { return static_cast<Facing>((static_cast<int>(f) + 1) % 4); }
+Facing rightOf(Facing f) { return static_cast<Facing>((static_cast<int>(f) + 3) % 4); }
+
+bool leafValue(const Sensor& sensor, const Area& area, std::int32_t numItems, Facing facing,
+               Cell pos) {
+  switch (sensor.alt.index()) {
+    case 0:  // Front_free
+      return isFree(area, pos, facing);
+    case 1:  // Right_free
+      return isFree(area, pos, rightOf(facing));
+    case 2:  // Left_free
+      return isFree(area, pos, leftOf(facing));
+    case 3: {  // Field_has_item
+      const Objects& objects = *area.objects;
+      return std::any_of(objects.begin(), objects.end(),
+                         [&](const CellCount& c) { return c.cell == pos; });
+    }
+    case 4:  // Is_carrying
+      return numItems > 0;
+    case 5:
+      return facing == Facing::FUp;
+    case 6:
+      return facing == Facing::FRight;
+    case 7:
+      return facing == Facing::FDown;
+    case 8:
+      return facing == Facing::FLeft;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Walks the left spine of the condition, remembering on a stack what each combinator still has
+// to do; once a leaf is known, unwinds until some :& or :| needs its right operand.
+bool evalSensor(const Sensor& sensor, const Area& area, std::int32_t numItems, Facing facing,
+                Cell pos) {
+  ShallowStack<Pending, 16> pending;
+  const Sensor* current = &sensor;
+  for (;;) {
+    for (;;) {
+      if (const auto* n = std::get_if<VokriParser::Not>(&current->alt)) {
+        pending.push({Pending::kNot, nullptr});
+        current = n->operand.get();
+      } else if (const auto* a = std::get_if<VokriParser::And>(&current->alt)) {
+        pending.push({Pending::kAnd, a->rhs.get()});
+        current = a->lhs.get();
+      } else if (const auto* o = std::get_if<VokriParser::Or>(&current->alt)) {
+        pending.push({Pending::kOr, o->rhs.get()});
+        current = o->lhs.get();
+      } else {
+        break;
+      }
+    }
+    bool value = leafValue(*current, area, numItems, facing, pos);
+    current = nullptr;
+    while (current == nullptr) {
+      if (pending.empty()) return value;
+      const Pending p = pending.pop();
+      if (p.kind == Pending::kNot) {
+        value = !value;
+      } else if ((p.kind == Pending::kAnd) == value) {
+        // :& with a true left or :| with a false left: the right operand is the answer.
+        current = p.rhs;
+      }
+    }
+  }
+}
+
+}  // namespace World

@@ -1,0 +1,230 @@
+// Drives the real program as a user would, with xdotool on the test command's X display: keys
+// go to the focused window, and the log is read back by selecting it and copying it to the
+// clipboard. Every wait is bounded.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kSep = " - - - - - - - - - - - - -";
+
+// Output and exit status of a shell command.
+struct Shell {
+  std::string out;
+  int status;
+};
+
+Shell sh(const std::string& command) {
+  Shell result{"", -1};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    result.out.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The toolkit's log target puts a time stamp before every message; the rest is ours.
+std::string withoutTimeStamps(const std::string& text) {
+  static const std::regex stamp("^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[AP]M)?: ", std::regex::multiline);
+  return std::regex_replace(text, stamp, "");
+}
+
+std::string logged(std::initializer_list<std::string> messages) {
+  std::string text;
+  for (const std::string& m : messages)
+    text += m + "\n";
+  return text;
+}
+
+// The program running in a folder of its own, with its standard output in a file.
+class Program {
+ public:
+  Program() {
+    std::string pattern = (fs::temp_directory_path() / "vokri-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    fs::create_directory(dir_ / "maps");
+    fs::create_directory(dir_ / "programs");
+    if (const char* source = getenv("VOKRI_SOURCE_DIR")) {
+      std::error_code ignored;
+      fs::copy(fs::path(source) / "data", dir_ / "data", fs::copy_options::recursive, ignored);
+    }
+    std::ofstream(dir_ / "maps/walk.map") << "R (0, 0, 1)\n";
+    std::ofstream(dir_ / "programs/walk.vk") << "main = go_forward &> turn_right\n";
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  void start() {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(err, 2);
+      execl(VOKRI_BINARY, VOKRI_BINARY, "walk", "walk", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  // The exit status, or nothing when the program has not ended within `limit`.
+  std::optional<int> waitForExit(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return std::nullopt;
+  }
+
+  std::string standardOutput() const { return readFile(dir_ / "stdout.txt"); }
+  std::string standardError() const { return readFile(dir_ / "stderr.txt"); }
+
+ private:
+  fs::path dir_;
+  pid_t pid_ = -1;
+};
+
+// The program's main window on the display, found by its title.
+class Window {
+ public:
+  bool find() {
+    const Shell found =
+        sh("timeout 20 xdotool search --sync --onlyvisible --name '^Vokri the Robot$' 2>/dev/null");
+    std::istringstream ids(found.out);
+    ids >> id_;
+    return !id_.empty();
+  }
+
+  // Without a window manager the window must be given the input focus itself; retried, as
+  // the window may not take it at the first try.
+  bool focus() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (sh("timeout 5 xdotool windowfocus --sync " + id_).status == 0) return true;
+      std::this_thread::sleep_for(200ms);
+    }
+    return false;
+  }
+
+  void key(const std::string& keys) { sh("xdotool key --delay 50 " + keys); }
+
+  // The board lies at the top of the window, the log right below it (501 x 376, a gap of 5,
+  // then 500 x 100); a click gives either the keyboard focus.
+  void clickBoard() { click(250, 150); }
+
+  // The whole log as the user would copy it: click into it, select all, copy, then give the
+  // board its focus back.
+  std::string readLog() {
+    // A marker first, so that a copy that did not happen is not taken for the log.
+    sh("printf unread | xclip -selection clipboard -i >/dev/null 2>&1");
+    click(250, 461);
+    key("ctrl+a ctrl+c");
+    std::string text;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      std::this_thread::sleep_for(100ms);
+      text = sh("timeout 5 xclip -o -selection clipboard").out;
+      if (text != "unread") break;
+    }
+    clickBoard();
+    return text;
+  }
+
+ private:
+  void click(int x, int y) {
+    sh("xdotool mousemove --window " + id_ + " " + std::to_string(x) + " " + std::to_string(y) +
+       " click 1");
+    std::this_thread::sleep_for(200ms);
+  }
+
+  std::string id_;
+};
+
+class EndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display: run under xvfb-run";
+    program.start();
+    ASSERT_TRUE(window.find()) << "no window appeared\n" << program.standardError();
+    ASSERT_TRUE(window.focus());
+  }
+
+  Program program;
+  Window window;
+};
+
+TEST_F(EndToEnd, KeyPRunsTheRobotsUntilTheyFinishAndKeyQEndsTheProgram) {
+  window.key("p");
+  // Three ticks at 250 ms: two with lines, the third ends the run.
+  const std::string expected =
+      logged({kSep, "Robot 1: Moving forward", kSep, "Robot 1: Turning right"});
+  std::string log;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    std::this_thread::sleep_for(attempt == 0 ? 1500ms : 1000ms);
+    log = withoutTimeStamps(window.readLog());
+    if (log == expected) break;
+  }
+  EXPECT_EQ(log, expected);
+
+  // Every program has finished: one more step logs nothing.
+  window.key("s");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(withoutTimeStamps(window.readLog()), expected);
+
+  window.key("q");
+  const std::optional<int> status = program.waitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << "still running after q";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(program.standardOutput(), "");
+}
+
+TEST_F(EndToEnd, CtrlQEndsTheProgram) {
+  window.key("ctrl+q");
+  const std::optional<int> status = program.waitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << "still running after Ctrl+Q";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(program.standardOutput(), "");
+}
+
+}  // namespace
