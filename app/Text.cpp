@@ -4,9 +4,10 @@
 
 namespace Vokri {
 
-// Paths and log lines are bytes. The file-name encoding keeps non-ASCII names intact both ways;
-// bytes that are not valid in it fall back to one character per byte, so that no text is ever
-// lost to an empty string.
+// Paths and log lines are bytes. The file-name encoding keeps non-ASCII names intact both ways
+// (under GTK it even carries bytes that are not UTF-8 through unchanged); where a text cannot be
+// converted in it, each byte becomes one character, so that no text is ever lost to an empty
+// string.
 
 wxString toWx(std::string_view bytes) {
   if (bytes.empty()) return wxString();

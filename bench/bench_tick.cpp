@@ -33,8 +33,8 @@ class CountingSink {
 VokriParser::FunctionList walker(bool carry) {
   ProgramPtr onCell = mk::IfThen(mk::Field_has_item(), mk::Take());
   if (carry) {
-    onCell = mk::IfThenElse(mk::Field_has_item(), mk::Take(),
-                            mk::IfThen(mk::Is_carrying(), mk::Drop()));
+    onCell =
+        mk::IfThenElse(mk::Field_has_item(), mk::Take(), mk::IfThen(mk::Is_carrying(), mk::Drop()));
   }
   const ProgramPtr loop = mk::While(mk::Front_free(), mk::Seq(mk::Forward(), onCell));
   return {mk::Def("main", mk::Seq(mk::Seq(loop, mk::Turn()), mk::Call("main")))};
@@ -49,7 +49,8 @@ Board busyBoard(int robots, bool carry) {
   std::mt19937 rng(12345);
   std::uniform_int_distribution<int> cell(0, 299), count(1, 5), dir(0, 3);
   Objects objects;
-  for (int i = 0; i < 300; ++i) objects.push_back({cell(rng), count(rng)});
+  for (int i = 0; i < 300; ++i)
+    objects.push_back({cell(rng), count(rng)});
   Walls walls;
   while (walls.size() < 100) {
     const int c = cell(rng);
@@ -82,15 +83,20 @@ void tickThroughput(benchmark::State& state, bool carry) {
       static_cast<double>(sink.bytes) / static_cast<double>(state.iterations());
 }
 
-void BM_TickWalkers(benchmark::State& state) { tickThroughput(state, false); }
-void BM_TickCarriers(benchmark::State& state) { tickThroughput(state, true); }
+void BM_TickWalkers(benchmark::State& state) {
+  tickThroughput(state, false);
+}
+void BM_TickCarriers(benchmark::State& state) {
+  tickThroughput(state, true);
+}
 BENCHMARK(BM_TickWalkers)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickCarriers)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // "turn_right &> turn_right &> ..." with n statements, left-nested as the parser builds it.
 ProgramPtr longSequence(int n) {
   ProgramPtr p = mk::Turn();
-  for (int i = 1; i < n; ++i) p = mk::Seq(p, mk::Turn());
+  for (int i = 1; i < n; ++i)
+    p = mk::Seq(p, mk::Turn());
   return p;
 }
 
@@ -112,7 +118,11 @@ void BM_LongSequencePerStep(benchmark::State& state) {
   state.counters["per_step"] = benchmark::Counter(
       static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_LongSequencePerStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongSequencePerStep)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // The first step alone walks down the whole left spine once.
 void BM_LongSequenceFirstStep(benchmark::State& state) {
@@ -124,7 +134,11 @@ void BM_LongSequenceFirstStep(benchmark::State& state) {
     benchmark::DoNotOptimize(r.robot.prog);
   }
 }
-BENCHMARK(BM_LongSequenceFirstStep)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LongSequenceFirstStep)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Later steps, once the sequence has been entered: the part that must not grow with n.
 void BM_LongSequenceLaterStep(benchmark::State& state) {

@@ -2,7 +2,8 @@
 // with its log lines written into the log control, and repainting the board (Update() makes the
 // paint run at once). The parts are also measured on their own, and a long soak run shows
 // whether memory or time per tick grows. Run under xvfb-run; needs the board's pictures in
-// data/ (taken from VOKRI_SOURCE_DIR, else from the current folder).
+// data/ (taken from VOKRI_SOURCE_DIR, else from the current folder; plain ones stand in for
+// any that are missing).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,10 +22,29 @@
 #include "app/MainWindow.h"
 #include "app/RunControls.h"
 #include "app/Text.h"
+#include "robot/Tick.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Plain pictures where the project's own are missing, so that every paint draws all layers.
+void writeMissingPictures(const fs::path& data) {
+  fs::create_directories(data / "24");
+  const auto save = [](int width, int height, const fs::path& path, wxBitmapType type) {
+    if (fs::exists(path)) return;
+    wxImage picture(width, height);
+    picture.SetRGB(wxRect(0, 0, width, height), 120, 120, 120);
+    picture.SaveFile(path.string(), type);
+  };
+  save(500, 375, data / "background.jpg", wxBITMAP_TYPE_JPEG);
+  for (int count = 1; count <= 10; ++count) {
+    save(24, 24, data / "24" / (std::to_string(count) + ".png"), wxBITMAP_TYPE_PNG);
+  }
+  for (const char* name : {"robotUp", "robotRi", "robotDo", "robotLe"}) {
+    save(24, 24, data / "24" / (std::string(name) + ".png"), wxBITMAP_TYPE_PNG);
+  }
+}
 
 // A folder with a map of `robots` robots that all run a program that never ends and logs a
 // line on every tick.
@@ -37,9 +56,9 @@ class BenchFolder {
     root_ = pattern;
     const char* source = getenv("VOKRI_SOURCE_DIR");
     const fs::path data = source ? fs::path(source) / "data" : fs::current_path() / "data";
-    std::error_code failed;
-    fs::copy(data, root_ / "data", fs::copy_options::recursive, failed);
-    if (failed) std::cerr << "no pictures found at " << data << ": the board paints without them\n";
+    std::error_code ignored;
+    fs::copy(data, root_ / "data", fs::copy_options::recursive, ignored);
+    writeMissingPictures(root_ / "data");
     fs::create_directory(root_ / "maps");
     fs::create_directory(root_ / "programs");
     std::ofstream(root_ / "programs/spin.vk") << "main = turn_right &> main\n";
@@ -163,7 +182,8 @@ long residentKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// 20 000 ticks of 100 robots that never finish, through the tick handler as the timer calls it.
+// 20 000 ticks of 100 robots that never finish, through the tick handler as the timer calls it,
+// with the toolkit's pending events handled between two ticks.
 void BM_Soak(benchmark::State& state) {
   constexpr int kTicks = 20000;
   constexpr int kWindow = 1000;
@@ -175,6 +195,9 @@ void BM_Soak(benchmark::State& state) {
     Clock::time_point blockStart = Clock::now();
     for (int i = 1; i <= kTicks; ++i) {
       bench.tick();
+      // The toolkit's own work between two notifications, as the event loop does it; without
+      // it, work that GTK queues piles up and every tick gets slower.
+      wxYield();
       if (i == kWindow) {
         firstMs = std::chrono::duration<double, std::milli>(Clock::now() - blockStart).count();
         rssAt1000 = residentKiB();
@@ -193,12 +216,13 @@ void BM_Soak(benchmark::State& state) {
 }
 BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kSecond);
 
+}  // namespace
+
+// Outside the unnamed namespace: the toolkit's macro defines wxGetApp() for it.
 class BenchApp : public wxApp {
  public:
   bool OnInit() override { return true; }
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 

@@ -22,16 +22,19 @@
 // are reduced as they grow, so a long flat text keeps the stacks short.
 //
 // A grammar G supplies:
-//   using Token, Value, Result;
+//   using Token, Value, Result;                     // Value default-constructible
 //   static constexpr Lr::Tables tables;
 //   static int terminalOf(const Token&);            // 1..endTerminal-1, or 0 for none
 //   static Value shift(const Token&);               // the value a shifted token stands for
-//   static Value reduce(int rule, Value* symbols);  // the rule's symbols, leftmost first
+//   static void reduce(int rule, Value* symbols);   // the rule's symbols, leftmost first (one
+//                                                   // empty Value for an empty rule); puts
+//                                                   // the rule's value into symbols[0]
 //   static Result accept(Value&& start);
 //   static ErrorMonad::Failed parseError(const Token* firstRemaining);  // nullptr: at the end
 // A token source supplies bool next(Token&), false once no token is left.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -111,13 +114,19 @@ ErrorMonad::LexE<typename G::Result> parse(Source& source) {
     int action = actionOf(t, stateStack.back(), terminal);
     while (action <= -2) {
       const int rule = -action - 1;
-      const int length = t.ruleLength[rule];
-      Value* symbols = valueStack.data() + valueStack.size() - length;
-      Value value = G::reduce(rule, symbols);
-      valueStack.erase(valueStack.end() - length, valueStack.end());
-      valueStack.push_back(std::move(value));
-      stateStack.resize(stateStack.size() - length);
-      stateStack.push_back(gotoOf(t, stateStack.back(), t.ruleNonterminal[rule]));
+      const std::size_t length = t.ruleLength[rule];
+      if (length == 0) {  // an empty rule first makes the slot that its value goes to
+        valueStack.emplace_back();
+        stateStack.push_back(0);
+      }
+      // The value replaces the rule's leftmost symbol and the others are dropped; below them
+      // lies the state that the pop uncovers.
+      const std::size_t first = valueStack.size() - (length == 0 ? 1 : length);
+      G::reduce(rule, &valueStack[first]);
+      valueStack.erase(valueStack.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                       valueStack.end());
+      stateStack.resize(first + 2);
+      stateStack[first + 1] = gotoOf(t, stateStack[first], t.ruleNonterminal[rule]);
       action = actionOf(t, stateStack.back(), terminal);
     }
     if (action >= 1) {

@@ -5,8 +5,8 @@
 namespace Scanner {
 
 std::string showSourcePos(const SourcePos& pos, int precedence) {
-  std::string text = "SourcePos " + std::to_string(pos.offset) + " " +
-                     std::to_string(pos.lineNo) + " " + std::to_string(pos.colNo);
+  std::string text = "SourcePos " + std::to_string(pos.offset) + " " + std::to_string(pos.lineNo) +
+                     " " + std::to_string(pos.colNo);
   return precedence > 10 ? "(" + text + ")" : text;
 }
 

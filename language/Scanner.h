@@ -75,7 +75,9 @@ struct ScanInput {
 };
 
 // A whole text before its first character.
-inline ScanInput startInput(std::string_view text) { return ScanInput{startPos, '\n', text}; }
+inline ScanInput startInput(std::string_view text) {
+  return ScanInput{startPos, '\n', text};
+}
 
 struct NextChar {
   unsigned char c;
@@ -127,52 +129,48 @@ struct DfaTables {
   std::span<const std::int16_t> accept;
 };
 
-// The state after byte c in state s; -1 where the automaton cannot go on.
+// The state after byte c in state s; -1 where the automaton cannot go on. The check and the
+// next entry share their index, so a byte costs one short chain of loads: the base, then both.
 inline int transition(const DfaTables& dfa, int s, unsigned char c) {
-  const std::ptrdiff_t i = dfa.base[static_cast<std::size_t>(s)] + c;
-  if (i >= 0 && static_cast<std::size_t>(i) < dfa.check.size() &&
-      dfa.check[static_cast<std::size_t>(i)] == c) {
-    return dfa.next[static_cast<std::size_t>(i)];
-  }
-  return dfa.defaults[static_cast<std::size_t>(s)];
+  const auto state = static_cast<std::size_t>(s);
+  // A negative index wraps to a huge one and fails the bound as well.
+  const auto i = static_cast<std::size_t>(dfa.base[state] + c);
+  const int fallback = dfa.defaults[state];
+  if (i >= dfa.check.size()) return fallback;
+  return dfa.check[i] == c ? dfa.next[i] : fallback;
 }
 
-// The longest prefix of the input that a rule accepts: its length, its dfaAccept entry
-// (acceptNone when no prefix is accepted) and the place after it. The place is moved along with
-// the automaton, so the accepted text is not walked a second time.
+// The longest prefix of the text that a rule accepts: its length and its dfaAccept entry,
+// which is acceptNone when no prefix is accepted.
 struct Match {
   std::size_t length;
   int accept;
-  SourcePos end;
 };
 
-inline Match longestMatch(const DfaTables& dfa, std::string_view text, SourcePos pos) {
+inline Match longestMatch(const DfaTables& dfa, std::string_view text) {
   int state = 0;
   std::size_t length = 0;
-  Match match{0, acceptNone, pos};
+  Match match{0, acceptNone};
   while (true) {
     const int a = dfa.accept[static_cast<std::size_t>(state)];
-    if (a != acceptNone) match = Match{length, a, pos};
+    if (a != acceptNone) match = Match{length, a};
     if (length == text.size()) break;
-    const auto c = static_cast<unsigned char>(text[length]);
-    const int next = transition(dfa, state, c);
+    const int next = transition(dfa, state, static_cast<unsigned char>(text[length]));
     if (next < 0) break;
     state = next;
     ++length;
-    pos = movePos(pos, c);
   }
   return match;
 }
 
 // The longest match at the start of the input, from state 0.
 inline ScanResult scanToken(const DfaTables& dfa, const ScanInput& input) {
-  const Match match = longestMatch(dfa, input.restText, input.inputPos);
+  const Match match = longestMatch(dfa, input.restText);
   if (match.accept == acceptNone) {
     if (input.restText.empty()) return ScanEnd{};
     return ScanError{input};
   }
-  const ScanInput after{match.end, static_cast<unsigned char>(input.restText[match.length - 1]),
-                        input.restText.substr(match.length)};
+  const ScanInput after = advance(input, match.length);
   if (match.accept == acceptSkip) return ScanSkip{after, match.length};
   return ScanToken{after, match.length, match.accept};
 }
@@ -197,7 +195,7 @@ inline bool nextLexeme(const DfaTables& dfa, ScanInput& input, std::optional<std
   std::string_view rest = input.restText;
   unsigned char prev = input.prevChar;
   while (true) {
-    const Match match = longestMatch(dfa, rest, pos);
+    const Match match = longestMatch(dfa, rest);
     if (match.accept == acceptNone) {
       if (!rest.empty()) {
         // A copy, so that pos never has its address taken and stays in registers.
@@ -206,27 +204,42 @@ inline bool nextLexeme(const DfaTables& dfa, ScanInput& input, std::optional<std
         // Nothing after the first error is looked at.
         rest = {};
       }
-      input = ScanInput{pos, prev, rest};
+      input.inputPos = pos;
+      input.prevChar = prev;
+      input.restText = rest;
       return false;
+    }
+    const SourcePos start = pos;
+    for (std::size_t k = 0; k < match.length; ++k) {
+      pos = movePos(pos, static_cast<unsigned char>(rest[k]));
     }
     prev = static_cast<unsigned char>(rest[match.length - 1]);
     if (match.accept != acceptSkip) {
-      out = Lexeme{pos, rest.substr(0, match.length), match.accept};
-      input = ScanInput{match.end, prev, rest.substr(match.length)};
+      // Field by field: building whole structs here and copying them made the processor wait
+      // on its own stores, at a cost like that of the scan of a short token.
+      out.pos = start;
+      out.text = rest.substr(0, match.length);
+      out.rule = match.accept;
+      input.inputPos = pos;
+      input.prevChar = prev;
+      input.restText = rest.substr(match.length);
       return true;
     }
-    pos = match.end;
     rest.remove_prefix(match.length);
   }
 }
 
 // The scan loop behind a lexer: every token of the stream's text, or only the first lexical
-// error. `Stream` is a lexer's TokenStream.
+// error. `Stream` is a lexer's TokenStream over a text of textSize bytes.
 template <class Token, class Stream>
-ErrorMonad::LexE<std::vector<Token>> scanAll(Stream& stream) {
+ErrorMonad::LexE<std::vector<Token>> scanAll(Stream& stream, std::size_t textSize) {
   std::vector<Token> tokens;
+  // Room for a token per eight bytes up front: growing a long list by doubling costs more than
+  // the scan, and the part of the reservation that is never written takes no memory.
+  tokens.reserve(textSize / 8 + 16);
   Token token{};
-  while (stream.next(token)) tokens.push_back(token);
+  while (stream.next(token))
+    tokens.push_back(token);
   if (stream.error()) return ErrorMonad::Failed{*stream.error()};
   return ErrorMonad::Ok<std::vector<Token>>{std::move(tokens)};
 }

@@ -1,6 +1,8 @@
 #include "language/Syntax.h"
 
 #include <array>
+#include <cstddef>
+#include <new>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -104,25 +106,150 @@ class Orphans {
   OrphanStack<SensorPtr, 4> sensors_;
 };
 
+// Whether this node's death may take a child with it: a child it alone holds, or one child held
+// twice (whose second release would destroy it within this destructor). Usually neither holds,
+// the children are merely released and no worklist is needed.
+bool mayTakeChild(const SensorAlt& alt) {
+  return std::visit(
+      [](const auto& a) {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, And> || std::is_same_v<A, Or>) {
+          return a.lhs.use_count() == 1 || a.rhs.use_count() == 1 || (a.lhs && a.lhs == a.rhs);
+        } else if constexpr (std::is_same_v<A, Not>) {
+          return a.operand.use_count() == 1;
+        } else {
+          return false;
+        }
+      },
+      alt);
+}
+
+bool mayTakeChild(const ProgramAlt& alt) {
+  return std::visit(
+      [](const auto& a) {
+        using A = std::decay_t<decltype(a)>;
+        if constexpr (std::is_same_v<A, Seq>) {
+          return a.first.use_count() == 1 || a.second.use_count() == 1 ||
+                 (a.first && a.first == a.second);
+        } else if constexpr (std::is_same_v<A, While> || std::is_same_v<A, IfThen>) {
+          return a.cond.use_count() == 1 || a.body.use_count() == 1;
+        } else if constexpr (std::is_same_v<A, IfThenElse>) {
+          return a.cond.use_count() == 1 || a.thenPart.use_count() == 1 ||
+                 a.elsePart.use_count() == 1 || (a.thenPart && a.thenPart == a.elsePart);
+        } else {
+          return false;
+        }
+      },
+      alt);
+}
+
 }  // namespace
 
 Sensor::~Sensor() {
+  if (!mayTakeChild(alt)) return;
   Orphans orphans;
   orphans.adoptChildren(alt);
   orphans.drain();
 }
 
 Program::~Program() {
+  if (!mayTakeChild(alt)) return;
   Orphans orphans;
   orphans.adoptChildren(alt);
   orphans.drain();
 }
 
+namespace {
+
+// Statement nodes are recycled: every robot step makes a few and drops a few, thousands per
+// tick, and the general heap serves such bursts slowly. Each thread keeps the blocks it freed,
+// up to a bound, for its next nodes of the same size. Under AddressSanitizer every node gets
+// its own allocation, so that the sanitizer still sees each node's lifetime.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycleNodes = false;
+#else
+constexpr bool kRecycleNodes = true;
+#endif
+
+class BlockCache {
+ public:
+  explicit BlockCache(bool& closed) : closed_(closed) {}
+  BlockCache(const BlockCache&) = delete;
+  BlockCache& operator=(const BlockCache&) = delete;
+  // Nodes that die after the thread's cache (static nodes at exit) go straight to the heap.
+  ~BlockCache() {
+    closed_ = true;
+    while (head_ != nullptr)
+      ::operator delete(std::exchange(head_, head_->next));
+  }
+  void* take(std::size_t size) {
+    if (head_ == nullptr) return ::operator new(size);
+    --count_;
+    return std::exchange(head_, head_->next);
+  }
+  void give(void* block) {
+    if (count_ == kMaxBlocks) {
+      ::operator delete(block);
+      return;
+    }
+    head_ = ::new (block) Block{head_};
+    ++count_;
+  }
+
+ private:
+  struct Block {
+    Block* next;
+  };
+  static constexpr std::size_t kMaxBlocks = 1 << 14;
+  bool& closed_;
+  Block* head_ = nullptr;
+  std::size_t count_ = 0;
+};
+
+template <std::size_t Size>
+bool& cacheClosed() {
+  thread_local bool closed = false;
+  return closed;
+}
+
+template <std::size_t Size>
+BlockCache& cacheOf() {
+  thread_local BlockCache cache(cacheClosed<Size>());
+  return cache;
+}
+
+template <class T>
+struct NodeAllocator {
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__ && sizeof(T) >= sizeof(void*));
+  using value_type = T;
+  NodeAllocator() = default;
+  template <class U>
+  NodeAllocator(const NodeAllocator<U>&) {}
+
+  T* allocate(std::size_t n) {
+    if (!kRecycleNodes || n != 1 || cacheClosed<sizeof(T)>()) {
+      return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    return static_cast<T*>(cacheOf<sizeof(T)>().take(sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (!kRecycleNodes || n != 1 || cacheClosed<sizeof(T)>()) {
+      ::operator delete(p);
+      return;
+    }
+    cacheOf<sizeof(T)>().give(p);
+  }
+  friend bool operator==(const NodeAllocator&, const NodeAllocator&) { return true; }
+};
+
+}  // namespace
+
 namespace mk {
 namespace {
 template <class Alt>
 ProgramPtr program(Alt alt) {
-  return std::make_shared<Program>(std::move(alt));
+  // A non-const Program, so that its destructor may take the children it alone holds.
+  return std::allocate_shared<Program>(NodeAllocator<Program>{}, std::move(alt));
 }
 template <class Alt>
 SensorPtr sensor(Alt alt) {
@@ -151,33 +278,67 @@ ProgramPtr IfThenElse(SensorPtr cond, ProgramPtr thenPart, ProgramPtr elsePart) 
 ProgramPtr While(SensorPtr cond, ProgramPtr body) {
   return program(VokriParser::While{std::move(cond), std::move(body)});
 }
-ProgramPtr Forward() { return sharedProgram<VokriParser::Forward>(); }
-ProgramPtr Turn() { return sharedProgram<VokriParser::Turn>(); }
-ProgramPtr Take() { return sharedProgram<VokriParser::Take>(); }
-ProgramPtr Drop() { return sharedProgram<VokriParser::Drop>(); }
-ProgramPtr Idle() { return sharedProgram<VokriParser::Idle>(); }
+ProgramPtr Forward() {
+  return sharedProgram<VokriParser::Forward>();
+}
+ProgramPtr Turn() {
+  return sharedProgram<VokriParser::Turn>();
+}
+ProgramPtr Take() {
+  return sharedProgram<VokriParser::Take>();
+}
+ProgramPtr Drop() {
+  return sharedProgram<VokriParser::Drop>();
+}
+ProgramPtr Idle() {
+  return sharedProgram<VokriParser::Idle>();
+}
 ProgramPtr Seq(ProgramPtr first, ProgramPtr second) {
   return program(VokriParser::Seq{std::move(first), std::move(second)});
 }
-ProgramPtr End() { return sharedProgram<VokriParser::End>(); }
-ProgramPtr Call(std::string name) { return program(VokriParser::Call{std::move(name)}); }
+ProgramPtr End() {
+  return sharedProgram<VokriParser::End>();
+}
+ProgramPtr Call(std::string name) {
+  return program(VokriParser::Call{std::move(name)});
+}
 
-SensorPtr Front_free() { return sharedSensor<VokriParser::Front_free>(); }
-SensorPtr Right_free() { return sharedSensor<VokriParser::Right_free>(); }
-SensorPtr Left_free() { return sharedSensor<VokriParser::Left_free>(); }
-SensorPtr Field_has_item() { return sharedSensor<VokriParser::Field_has_item>(); }
-SensorPtr Is_carrying() { return sharedSensor<VokriParser::Is_carrying>(); }
-SensorPtr Facing_up() { return sharedSensor<VokriParser::Facing_up>(); }
-SensorPtr Facing_right() { return sharedSensor<VokriParser::Facing_right>(); }
-SensorPtr Facing_down() { return sharedSensor<VokriParser::Facing_down>(); }
-SensorPtr Facing_left() { return sharedSensor<VokriParser::Facing_left>(); }
+SensorPtr Front_free() {
+  return sharedSensor<VokriParser::Front_free>();
+}
+SensorPtr Right_free() {
+  return sharedSensor<VokriParser::Right_free>();
+}
+SensorPtr Left_free() {
+  return sharedSensor<VokriParser::Left_free>();
+}
+SensorPtr Field_has_item() {
+  return sharedSensor<VokriParser::Field_has_item>();
+}
+SensorPtr Is_carrying() {
+  return sharedSensor<VokriParser::Is_carrying>();
+}
+SensorPtr Facing_up() {
+  return sharedSensor<VokriParser::Facing_up>();
+}
+SensorPtr Facing_right() {
+  return sharedSensor<VokriParser::Facing_right>();
+}
+SensorPtr Facing_down() {
+  return sharedSensor<VokriParser::Facing_down>();
+}
+SensorPtr Facing_left() {
+  return sharedSensor<VokriParser::Facing_left>();
+}
 SensorPtr And(SensorPtr lhs, SensorPtr rhs) {
   return sensor(VokriParser::And{std::move(lhs), std::move(rhs)});
 }
 SensorPtr Or(SensorPtr lhs, SensorPtr rhs) {
   return sensor(VokriParser::Or{std::move(lhs), std::move(rhs)});
 }
-SensorPtr Not(SensorPtr operand) { return sensor(VokriParser::Not{std::move(operand)}); }
+SensorPtr Not(SensorPtr operand) {
+  return sensor(VokriParser::Not{std::move(operand)});
+}
 
 Function Def(std::string name, ProgramPtr body) {
   return Function{std::move(name), std::move(body)};
@@ -192,7 +353,7 @@ struct Piece {
   enum Kind { kText, kProgram, kSensor, kName } kind;
   std::string_view text;  // kText
   const void* node = nullptr;
-  int precedence = 0;     // kProgram
+  int precedence = 0;                 // kProgram
   const std::string* name = nullptr;  // kName
 };
 

@@ -16,7 +16,7 @@ constexpr Scanner::DfaTables scanTables{dfaBase, dfaDefault, dfaCheck, dfaNext, 
 
 // The rule actions. Every rule the tables can name has a case, so -Wswitch catches a rule added
 // to vokri.tokens without one.
-TValue kindOf(ScanRule rule, std::string_view text) {
+constexpr TValue kindOf(ScanRule rule, std::string_view text) {
   switch (rule) {
     case ScanRule::TBREAK:
       return TBREAK{};
@@ -76,14 +76,24 @@ TValue kindOf(ScanRule rule, std::string_view text) {
   __builtin_unreachable();  // the tables name no other rule
 }
 
+// The kind of each rule as a table, so that the scan loop takes the kind of a token that
+// carries nothing of its text by one lookup instead of a jump through the switch.
+constexpr auto ruleKinds = [] {
+  std::array<TValue, scanRuleCount> kinds{};
+  for (int r = 0; r < scanRuleCount; ++r)
+    kinds[r] = kindOf(static_cast<ScanRule>(r), {});
+  return kinds;
+}();
+
 // The kinds' names, in the order of TValue.
 constexpr std::array<const char*, std::variant_size_v<TValue>> kindNames{
-    "TBREAK",       "TDefine",      "TSeq",           "TBO",          "TBC",
-    "TGo_forward",  "TTurn_right",  "TTake_item",     "TDrop_item",   "TDo_nothing",
-    "TWhile",       "TDoWhile",     "TIfThen",        "TIfThenElse",  "TAND",
-    "TOR",          "TNOT",         "TFront_free",    "TRight_free",  "TLeft_free",
-    "TIs_carrying", "TField_has_item", "TFacing_up",  "TFacing_right", "TFacing_down",
-    "TFacing_left", "TName"};
+    "TBREAK",       "TDefine",         "TSeq",        "TBO",
+    "TBC",          "TGo_forward",     "TTurn_right", "TTake_item",
+    "TDrop_item",   "TDo_nothing",     "TWhile",      "TDoWhile",
+    "TIfThen",      "TIfThenElse",     "TAND",        "TOR",
+    "TNOT",         "TFront_free",     "TRight_free", "TLeft_free",
+    "TIs_carrying", "TField_has_item", "TFacing_up",  "TFacing_right",
+    "TFacing_down", "TFacing_left",    "TName"};
 
 }  // namespace
 
@@ -110,16 +120,29 @@ TokenStream::TokenStream(std::string_view text) : input_(Scanner::startInput(tex
 bool TokenStream::next(Token& out) {
   Scanner::Lexeme lexeme{};
   if (!Scanner::nextLexeme(scanTables, input_, error_, lexeme)) return false;
-  out = Token{lexeme.pos, lexeme.text, kindOf(static_cast<ScanRule>(lexeme.rule), lexeme.text)};
+  const auto rule = static_cast<ScanRule>(lexeme.rule);
+  out.tokenPos = lexeme.pos;
+  out.tokenText = lexeme.text;
+  // Field by field, straight into the caller's token: a temporary token here costs more than
+  // the whole scan of a short token.
+  if (rule == ScanRule::TName) {
+    out.tokenKind = kindOf(rule, lexeme.text);
+  } else {
+    out.tokenKind = ruleKinds[static_cast<std::size_t>(lexeme.rule)];
+  }
   return true;
 }
 
 ErrorMonad::LexE<std::vector<Token>> lexer(std::string_view text) {
   TokenStream stream(text);
-  return Scanner::scanAll<Token>(stream);
+  return Scanner::scanAll<Token>(stream, text.size());
 }
 
-std::string getLineNo(SourcePos pos) { return std::to_string(pos.lineNo); }
-std::string getColNo(SourcePos pos) { return std::to_string(pos.colNo); }
+std::string getLineNo(SourcePos pos) {
+  return std::to_string(pos.lineNo);
+}
+std::string getColNo(SourcePos pos) {
+  return std::to_string(pos.colNo);
+}
 
 }  // namespace VokriLexer

@@ -70,9 +70,8 @@ struct Grammar {
   using Value = std::variant<std::monostate, std::string_view, ProgramPtr, SensorPtr, FunctionList>;
   using Result = FunctionList;
 
-  static constexpr Lr::Tables tables{lrDefault, lrActionBase, lrGotoBase, lrTable,
-                                     lrCheck,   lrTableSize,  ruleNonterminal, ruleLength,
-                                     endTerminal};
+  static constexpr Lr::Tables tables{lrDefault,   lrActionBase,    lrGotoBase, lrTable,    lrCheck,
+                                     lrTableSize, ruleNonterminal, ruleLength, endTerminal};
 
   static int terminalOf(const Token& token) { return kTerminalByKind[token.tokenKind.index()]; }
 
@@ -81,7 +80,9 @@ struct Grammar {
     return std::monostate{};
   }
 
-  static Value reduce(int rule, Value* s) {
+  // Puts the rule's value into s[0], the slot of its leftmost symbol; a rule whose value is
+  // that symbol's value leaves it where it is.
+  static void reduce(int rule, Value* s) {
     auto name = [s](int i) { return std::string(std::get<std::string_view>(s[i])); };
     auto prog = [s](int i) { return std::get<ProgramPtr>(std::move(s[i])); };
     auto cond = [s](int i) { return std::get<SensorPtr>(std::move(s[i])); };
@@ -89,61 +90,122 @@ struct Grammar {
       case 1: {  // definitions -> TName "=" block
         FunctionList list;
         list.push_back(mk::Def(name(0), prog(2)));
-        return list;
+        s[0] = std::move(list);
+        break;
       }
-      case 2: {  // definitions -> definitions TName "=" block
-        FunctionList list = std::get<FunctionList>(std::move(s[0]));
-        list.push_back(mk::Def(name(1), prog(3)));
-        return list;
-      }
-      case 3: return prog(0);                            // block -> statement
-      case 4: return prog(1);                            // block -> "(" block ")"
-      case 5: return mk::Seq(prog(0), prog(2));          // block -> block "&>" block
-      case 6: return mk::Forward();                      // statement -> "go_forward"
-      case 7: return mk::Turn();                         // statement -> "turn_right"
-      case 8: return mk::Take();                         // statement -> "take_item"
-      case 9: return mk::Drop();                         // statement -> "drop_item"
-      case 10: return mk::Idle();                        // statement -> "do_nothing"
-      case 11: return mk::While(cond(1), prog(2));       // statement -> "While" condition statement
-      case 12: return mk::While(cond(1), prog(3));       // statement -> "While" condition "(" block ")"
-      case 13: {                                         // statement -> "DoWhile" statement condition
+      case 2:  // definitions -> definitions TName "=" block
+        std::get<FunctionList>(s[0]).push_back(mk::Def(name(1), prog(3)));
+        break;
+      case 3:
+        break;  // block -> statement
+      case 4:
+        s[0] = prog(1);
+        break;  // block -> "(" block ")"
+      case 5:
+        s[0] = mk::Seq(prog(0), prog(2));
+        break;  // block -> block "&>" block
+      case 6:
+        s[0] = mk::Forward();
+        break;  // statement -> "go_forward"
+      case 7:
+        s[0] = mk::Turn();
+        break;  // statement -> "turn_right"
+      case 8:
+        s[0] = mk::Take();
+        break;  // statement -> "take_item"
+      case 9:
+        s[0] = mk::Drop();
+        break;  // statement -> "drop_item"
+      case 10:
+        s[0] = mk::Idle();
+        break;  // statement -> "do_nothing"
+      case 11:  // statement -> "While" condition statement
+        s[0] = mk::While(cond(1), prog(2));
+        break;
+      case 12:  // statement -> "While" condition "(" block ")"
+        s[0] = mk::While(cond(1), prog(3));
+        break;
+      case 13: {  // statement -> "DoWhile" statement condition
         ProgramPtr body = prog(1);
-        return mk::Seq(body, mk::While(cond(2), body));
+        s[0] = mk::Seq(body, mk::While(cond(2), body));
+        break;
       }
       case 14: {  // statement -> "DoWhile" "(" block ")" condition
         ProgramPtr body = prog(2);
-        return mk::Seq(body, mk::While(cond(4), body));
+        s[0] = mk::Seq(body, mk::While(cond(4), body));
+        break;
       }
-      case 15: return mk::IfThen(cond(1), prog(2));  // statement -> "IfThen" condition statement
-      case 16: return mk::IfThen(cond(1), prog(3));  // statement -> "IfThen" condition "(" block ")"
+      case 15:  // statement -> "IfThen" condition statement
+        s[0] = mk::IfThen(cond(1), prog(2));
+        break;
+      case 16:  // statement -> "IfThen" condition "(" block ")"
+        s[0] = mk::IfThen(cond(1), prog(3));
+        break;
       case 17:  // statement -> "IfThenElse" condition statement statement
-        return mk::IfThenElse(cond(1), prog(2), prog(3));
+        s[0] = mk::IfThenElse(cond(1), prog(2), prog(3));
+        break;
       case 18:  // statement -> "IfThenElse" condition statement "(" block ")"
-        return mk::IfThenElse(cond(1), prog(2), prog(4));
+        s[0] = mk::IfThenElse(cond(1), prog(2), prog(4));
+        break;
       case 19:  // statement -> "IfThenElse" condition "(" block ")" statement
-        return mk::IfThenElse(cond(1), prog(3), prog(5));
+        s[0] = mk::IfThenElse(cond(1), prog(3), prog(5));
+        break;
       case 20:  // statement -> "IfThenElse" condition "(" block ")" "(" block ")"
-        return mk::IfThenElse(cond(1), prog(3), prog(6));
-      case 21: return mk::Call(name(0));             // statement -> TName
-      case 22: return cond(0);                       // condition -> sensorWord
-      case 23: return mk::Not(cond(1));              // condition -> "Not" sensorWord
-      case 24: return mk::Not(cond(2));              // condition -> "Not" "(" expression ")"
-      case 25: return cond(1);                       // condition -> "(" expression ")"
-      case 26: return mk::And(cond(0), cond(2));     // expression -> expression ":&" expression
-      case 27: return mk::Or(cond(0), cond(2));      // expression -> expression ":|" expression
-      case 28: return mk::Not(cond(1));              // expression -> "Not" condition
-      case 29: return cond(0);                       // expression -> sensorWord
-      case 30: return mk::Front_free();              // sensorWord -> "front_free"
-      case 31: return mk::Right_free();              // sensorWord -> "right_free"
-      case 32: return mk::Left_free();               // sensorWord -> "left_free"
-      case 33: return mk::Is_carrying();             // sensorWord -> "is_carrying"
-      case 34: return mk::Field_has_item();          // sensorWord -> "field_has_item"
-      case 35: return mk::Facing_up();               // sensorWord -> "facing_up"
-      case 36: return mk::Facing_right();            // sensorWord -> "facing_right"
-      case 37: return mk::Facing_down();             // sensorWord -> "facing_down"
-      case 38: return mk::Facing_left();             // sensorWord -> "facing_left"
+        s[0] = mk::IfThenElse(cond(1), prog(3), prog(6));
+        break;
+      case 21:
+        s[0] = mk::Call(name(0));
+        break;  // statement -> TName
+      case 22:
+        break;  // condition -> sensorWord
+      case 23:
+        s[0] = mk::Not(cond(1));
+        break;  // condition -> "Not" sensorWord
+      case 24:
+        s[0] = mk::Not(cond(2));
+        break;  // condition -> "Not" "(" expression ")"
+      case 25:
+        s[0] = cond(1);
+        break;  // condition -> "(" expression ")"
+      case 26:
+        s[0] = mk::And(cond(0), cond(2));
+        break;  // expression -> expression ":&" expression
+      case 27:
+        s[0] = mk::Or(cond(0), cond(2));
+        break;  // expression -> expression ":|" expression
+      case 28:
+        s[0] = mk::Not(cond(1));
+        break;  // expression -> "Not" condition
+      case 29:
+        break;  // expression -> sensorWord
+      case 30:
+        s[0] = mk::Front_free();
+        break;  // sensorWord -> "front_free"
+      case 31:
+        s[0] = mk::Right_free();
+        break;  // sensorWord -> "right_free"
+      case 32:
+        s[0] = mk::Left_free();
+        break;  // sensorWord -> "left_free"
+      case 33:
+        s[0] = mk::Is_carrying();
+        break;  // sensorWord -> "is_carrying"
+      case 34:
+        s[0] = mk::Field_has_item();
+        break;  // sensorWord -> "field_has_item"
+      case 35:
+        s[0] = mk::Facing_up();
+        break;  // sensorWord -> "facing_up"
+      case 36:
+        s[0] = mk::Facing_right();
+        break;  // sensorWord -> "facing_right"
+      case 37:
+        s[0] = mk::Facing_down();
+        break;  // sensorWord -> "facing_down"
+      case 38:
+        s[0] = mk::Facing_left();
+        break;  // sensorWord -> "facing_left"
     }
-    return std::monostate{};  // the tables know no other rule
   }
 
   static Result accept(Value&& start) {
@@ -159,8 +221,8 @@ struct Grammar {
 
 Failed vokriParseError(const Token* firstRemaining) {
   if (firstRemaining == nullptr) return Failed{"Parse error on end of file"};
-  std::string message = "Line " + std::to_string(firstRemaining->tokenPos.lineNo) +
-                        ": Parse error on string \"";
+  std::string message =
+      "Line " + std::to_string(firstRemaining->tokenPos.lineNo) + ": Parse error on string \"";
   message += firstRemaining->tokenText;
   message += '"';
   return Failed{std::move(message)};

@@ -16,14 +16,15 @@ constexpr Scanner::DfaTables scanTables{dfaBase, dfaDefault, dfaCheck, dfaNext, 
 
 // A digit run of any length, modulo 2^32 and read as two's complement. Unsigned arithmetic
 // wraps without overflow, so the low 32 bits come out right however long the run is.
-std::int32_t numberValue(std::string_view digits) {
+constexpr std::int32_t numberValue(std::string_view digits) {
   std::uint32_t value = 0;
-  for (char d : digits) value = value * 10u + static_cast<std::uint32_t>(d - '0');
+  for (char d : digits)
+    value = value * 10u + static_cast<std::uint32_t>(d - '0');
   return static_cast<std::int32_t>(value);
 }
 
 // The rule actions; -Wswitch catches a rule added to map.tokens without one.
-TValue kindOf(ScanRule rule, std::string_view text) {
+constexpr TValue kindOf(ScanRule rule, std::string_view text) {
   switch (rule) {
     case ScanRule::TBREAK:
       return TBREAK{};
@@ -42,6 +43,15 @@ TValue kindOf(ScanRule rule, std::string_view text) {
   }
   __builtin_unreachable();  // the tables name no other rule
 }
+
+// The kind of each rule as a table, so that the scan loop takes the kind of a token that
+// carries nothing of its text by one lookup instead of a jump through the switch.
+constexpr auto ruleKinds = [] {
+  std::array<TValue, scanRuleCount> kinds{};
+  for (int r = 0; r < scanRuleCount; ++r)
+    kinds[r] = kindOf(static_cast<ScanRule>(r), {});
+  return kinds;
+}();
 
 // The kinds' names, in the order of TValue.
 constexpr std::array<const char*, std::variant_size_v<TValue>> kindNames{
@@ -68,16 +78,29 @@ TokenStream::TokenStream(std::string_view text) : input_(Scanner::startInput(tex
 bool TokenStream::next(MToken& out) {
   Scanner::Lexeme lexeme{};
   if (!Scanner::nextLexeme(scanTables, input_, error_, lexeme)) return false;
-  out = MToken{lexeme.pos, lexeme.text, kindOf(static_cast<ScanRule>(lexeme.rule), lexeme.text)};
+  const auto rule = static_cast<ScanRule>(lexeme.rule);
+  out.tokenPos = lexeme.pos;
+  out.tokenText = lexeme.text;
+  // Field by field, straight into the caller's token: a temporary token here costs more than
+  // the whole scan of a short token.
+  if (rule == ScanRule::TInt) {
+    out.tokenKind = kindOf(rule, lexeme.text);
+  } else {
+    out.tokenKind = ruleKinds[static_cast<std::size_t>(lexeme.rule)];
+  }
   return true;
 }
 
 ErrorMonad::LexE<std::vector<MToken>> lexer(std::string_view text) {
   TokenStream stream(text);
-  return Scanner::scanAll<MToken>(stream);
+  return Scanner::scanAll<MToken>(stream, text.size());
 }
 
-std::string getLineNo(SourcePos pos) { return std::to_string(pos.lineNo); }
-std::string getColNo(SourcePos pos) { return std::to_string(pos.colNo); }
+std::string getLineNo(SourcePos pos) {
+  return std::to_string(pos.lineNo);
+}
+std::string getColNo(SourcePos pos) {
+  return std::to_string(pos.colNo);
+}
 
 }  // namespace MapLexer

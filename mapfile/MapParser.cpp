@@ -47,9 +47,8 @@ struct Grammar {
       std::variant<std::monostate, std::int32_t, CellPair, RobotDef, MapData, std::vector<MapData>>;
   using Result = std::vector<MapData>;
 
-  static constexpr Lr::Tables tables{lrDefault, lrActionBase, lrGotoBase, lrTable,
-                                     lrCheck,   lrTableSize,  ruleNonterminal, ruleLength,
-                                     endTerminal};
+  static constexpr Lr::Tables tables{lrDefault,   lrActionBase,    lrGotoBase, lrTable,    lrCheck,
+                                     lrTableSize, ruleNonterminal, ruleLength, endTerminal};
 
   static int terminalOf(const Token& token) { return kTerminalByKind[token.tokenKind.index()]; }
 
@@ -58,31 +57,40 @@ struct Grammar {
     return std::monostate{};
   }
 
-  static Value reduce(int rule, Value* s) {
+  // Puts the rule's value into s[0], the slot of its leftmost symbol.
+  static void reduce(int rule, Value* s) {
     auto number = [s](int i) { return std::get<std::int32_t>(s[i]); };
-    auto appended = [](Value& list, Value& entry) {
-      std::vector<MapData> entries = std::get<std::vector<MapData>>(std::move(list));
-      entries.push_back(std::get<MapData>(std::move(entry)));
-      return entries;
+    auto append = [](Value& list, Value& entry) {
+      std::get<std::vector<MapData>>(list).push_back(std::get<MapData>(std::move(entry)));
     };
     switch (rule) {
-      case 1: return std::vector<MapData>();   // mapEntries ->
-      case 2: return appended(s[0], s[2]);     // mapEntries -> mapEntries "," mapEntry
-      case 3: return appended(s[0], s[1]);     // mapEntries -> mapEntries mapEntry
-      case 4:                                  // mapEntry -> intPair
-        return MapData(Wall{std::get<CellPair>(s[0])});
+      case 1:
+        s[0] = std::vector<MapData>();
+        break;  // mapEntries ->
+      case 2:
+        append(s[0], s[2]);
+        break;  // mapEntries -> mapEntries "," mapEntry
+      case 3:
+        append(s[0], s[1]);
+        break;  // mapEntries -> mapEntries mapEntry
+      case 4:   // mapEntry -> intPair
+        s[0] = MapData(Wall{std::get<CellPair>(s[0])});
+        break;
       case 5:  // mapEntry -> "R" intTriple
-        return MapData(Robot{std::get<RobotDef>(s[1])});
+        s[0] = MapData(Robot{std::get<RobotDef>(s[1])});
+        break;
       case 6: {  // mapEntry -> "I" intPair
         const CellPair pair = std::get<CellPair>(s[1]);
-        return MapData(Item{CellCount{pair.cellA, pair.cellB}});
+        s[0] = MapData(Item{CellCount{pair.cellA, pair.cellB}});
+        break;
       }
       case 7:  // intPair -> "(" TInt "," TInt ")"
-        return CellPair{number(1), number(3)};
+        s[0] = CellPair{number(1), number(3)};
+        break;
       case 8:  // intTriple -> "(" TInt "," TInt "," TInt ")"
-        return RobotDef{number(1), number(3), number(5)};
+        s[0] = RobotDef{number(1), number(3), number(5)};
+        break;
     }
-    return std::monostate{};  // the tables know no other rule
   }
 
   static Result accept(Value&& start) { return std::get<std::vector<MapData>>(std::move(start)); }
@@ -94,8 +102,8 @@ struct Grammar {
 
 Failed mapParseError(const MToken* firstRemaining) {
   if (firstRemaining == nullptr) return Failed{"Parsing failed on end of file"};
-  std::string message = "Line " + std::to_string(firstRemaining->tokenPos.lineNo) +
-                        ": Parse error on string \"";
+  std::string message =
+      "Line " + std::to_string(firstRemaining->tokenPos.lineNo) + ": Parse error on string \"";
   message += firstRemaining->tokenText;
   message += '"';
   return Failed{std::move(message)};

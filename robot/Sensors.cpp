@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace World {
@@ -49,36 +50,101 @@ bool hasWall(const Walls& walls, Cell a, std::int64_t b) {
   });
 }
 
-// The free test for one absolute direction: no wall either way and not on that edge. The
-// neighbour is computed wide so that a cell far off the board cannot overflow.
+std::int64_t offsetOf(Facing direction) {
+  switch (direction) {
+    case Facing::FUp:
+      return -kColumns;
+    case Facing::FLeft:
+      return -1;
+    case Facing::FDown:
+      return kColumns;
+    case Facing::FRight:
+      return 1;
+  }
+  return 0;
+}
+
+constexpr Cell kBoardCells = kColumns * kRows;
+
+// For every board cell, the sides on which a wall stands, derived from one walls list: the
+// sensors ask about walls in every step, and a list may be long. A walls list never changes
+// once it is shared, so the index stays right as long as its list lives; holding the list's
+// control block (weak_ptr) keeps a later list from being taken for it.
+class WallIndex {
+ public:
+  bool wallOnSide(const Shared<Walls>& walls, Cell pos, Facing direction) {
+    if (pos < 0 || pos >= kBoardCells) return hasWall(*walls, pos, pos + offsetOf(direction));
+    if (walls.get() != list_ || walls.owner_before(source_) || source_.owner_before(walls)) {
+      rebuild(walls);
+    }
+    return (sides_[pos] & bit(direction)) != 0;
+  }
+
+ private:
+  static std::uint8_t bit(Facing f) { return static_cast<std::uint8_t>(1u << static_cast<int>(f)); }
+
+  static bool directionOf(std::int64_t offset, Facing& direction) {
+    for (Facing f : {Facing::FUp, Facing::FLeft, Facing::FDown, Facing::FRight}) {
+      if (offsetOf(f) == offset) {
+        direction = f;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void mark(std::int64_t cell, std::int64_t offset) {
+    Facing direction;
+    if (cell >= 0 && cell < kBoardCells && directionOf(offset, direction)) {
+      sides_[cell] |= bit(direction);
+    }
+  }
+
+  void rebuild(const Shared<Walls>& walls) {
+    sides_.fill(0);
+    for (const CellPair& w : *walls) {
+      const std::int64_t d = std::int64_t{w.cellB} - w.cellA;
+      mark(w.cellA, d);
+      mark(w.cellB, -d);
+    }
+    list_ = walls.get();
+    source_ = walls;
+  }
+
+  const Walls* list_ = nullptr;
+  std::weak_ptr<const Walls> source_;
+  std::array<std::uint8_t, kBoardCells> sides_{};
+};
+
+// The free test for one absolute direction: no wall either way and not on that edge.
 bool isFree(const Area& area, Cell pos, Facing direction) {
+  thread_local WallIndex index;
   const ColRow at = cellToColRow(pos);
-  std::int64_t offset = 0;
   bool onEdge = false;
   switch (direction) {
     case Facing::FUp:
-      offset = -kColumns;
       onEdge = at.row == 0;
       break;
     case Facing::FLeft:
-      offset = -1;
       onEdge = at.column == 0;
       break;
     case Facing::FDown:
-      offset = kColumns;
       onEdge = at.row == kRows - 1;
       break;
     case Facing::FRight:
-      offset = 1;
       onEdge = at.column == kColumns - 1;
       break;
   }
-  return !onEdge && !hasWall(*area.walls, pos, std::int64_t{pos} + offset);
+  return !onEdge && !index.wallOnSide(area.walls, pos, direction);
 }
 
 // Facing is declared counter-clockwise, so the next alternative lies to the left.
-Facing leftOf(Facing f) { return static_cast<Facing>((static_cast<int>(f) + 1) % 4); }
-Facing rightOf(Facing f) { return static_cast<Facing>((static_cast<int>(f) + 3) % 4); }
+Facing leftOf(Facing f) {
+  return static_cast<Facing>((static_cast<int>(f) + 1) % 4);
+}
+Facing rightOf(Facing f) {
+  return static_cast<Facing>((static_cast<int>(f) + 3) % 4);
+}
 
 bool leafValue(const Sensor& sensor, const Area& area, std::int32_t numItems, Facing facing,
                Cell pos) {

@@ -44,6 +44,11 @@ const ProgramPtr& idleProgram() {
   return node;
 }
 
+const VokriParser::SensorPtr& frontFree() {
+  static const VokriParser::SensorPtr node = VokriParser::mk::Front_free();
+  return node;
+}
+
 const std::string& emptyText() {
   static const std::string text;
   return text;
@@ -86,7 +91,9 @@ class Continuation {
 ProgramPtr resume(ProgramPtr remainder, const Continuation& rest) {
   if (rest.empty()) return remainder;
   ProgramPtr tail = *rest[0];
-  for (std::size_t i = 1; i < rest.size(); ++i) tail = VokriParser::mk::Seq(*rest[i], tail);
+  for (std::size_t i = 1; i < rest.size(); ++i) {
+    tail = VokriParser::mk::Seq(*rest[i], std::move(tail));
+  }
   return VokriParser::mk::Seq(std::move(remainder), std::move(tail));
 }
 
@@ -130,7 +137,9 @@ bool hasWall(const Walls& walls, Cell a, Cell b) {
 }
 
 // The move rule: the target must lie on the board, no wall either way, and a sideways step
-// must stay within its row (both column and row changing means it wrapped round an edge).
+// must stay within its row (both column and row changing means it wrapped round an edge). From
+// a board cell this is exactly the front_free test, which knows the walls by cell; only a robot
+// off the board needs the rule spelled out.
 bool moveForward(const Area& area, State& robot) {
   std::int64_t offset = 0;
   switch (robot.facing) {
@@ -147,14 +156,19 @@ bool moveForward(const Area& area, State& robot) {
       offset = 1;
       break;
   }
+  constexpr Cell kLastCell = kColumns * kRows - 1;
   const std::int64_t wide = std::int64_t{robot.pos} + offset;
-  if (wide < 0 || wide > kColumns * kRows - 1) return false;
-  const Cell target = static_cast<Cell>(wide);
-  if (hasWall(*area.walls, robot.pos, target)) return false;
-  const ColRow from = cellToColRow(robot.pos);
-  const ColRow to = cellToColRow(target);
-  if (from.column != to.column && from.row != to.row) return false;
-  robot.pos = target;
+  if (robot.pos >= 0 && robot.pos <= kLastCell) {
+    if (!evalSensor(*frontFree(), area, robot.numItems, robot.facing, robot.pos)) return false;
+  } else {
+    if (wide < 0 || wide > kLastCell) return false;
+    const Cell target = static_cast<Cell>(wide);
+    if (hasWall(*area.walls, robot.pos, target)) return false;
+    const ColRow from = cellToColRow(robot.pos);
+    const ColRow to = cellToColRow(target);
+    if (from.column != to.column && from.row != to.row) return false;
+  }
+  robot.pos = static_cast<Cell>(wide);
   return true;
 }
 
@@ -169,37 +183,43 @@ constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
 // Counts are 32-bit: a take by a robot that cannot carry one more, or a drop onto a stack that
 // cannot hold one more, fails like any other impossible take or drop instead of wrapping round.
-bool take(StepResult& r) {
-  const Objects& objects = *r.area.objects;
-  if (firstEntry(objects, r.robot.pos) == nullptr || r.robot.numItems == kMaxCount) return false;
-  r.area.objects = share(removeItem(r.robot.pos, objects));
-  ++r.robot.numItems;
+bool take(Area& area, State& robot) {
+  const Objects& objects = *area.objects;
+  if (firstEntry(objects, robot.pos) == nullptr || robot.numItems == kMaxCount) return false;
+  area.objects = share(removeItem(robot.pos, objects));
+  ++robot.numItems;
   return true;
 }
 
-bool drop(StepResult& r) {
-  if (r.robot.numItems <= 0) return false;
-  const Objects& objects = *r.area.objects;
-  const CellCount* entry = firstEntry(objects, r.robot.pos);
+bool drop(Area& area, State& robot) {
+  if (robot.numItems <= 0) return false;
+  const Objects& objects = *area.objects;
+  const CellCount* entry = firstEntry(objects, robot.pos);
   if (entry != nullptr) {
     if (entry->count == kMaxCount) return false;
-    r.area.objects = share(addItem(r.robot.pos, objects));
+    area.objects = share(addItem(robot.pos, objects));
   } else {
     Objects grown;
     grown.reserve(objects.size() + 1);
-    grown.push_back({r.robot.pos, 1});
+    grown.push_back({robot.pos, 1});
     grown.insert(grown.end(), objects.begin(), objects.end());
-    r.area.objects = share(std::move(grown));
+    area.objects = share(std::move(grown));
   }
-  --r.robot.numItems;
+  --robot.numItems;
   return true;
 }
 
-// Executes one statement that is neither Seq, End nor Call; `self` holds it. Sets the message
-// and the changed fields of `r` and returns what is left of the statement.
-ProgramPtr execute(const ProgramPtr& self, StepResult& r) {
-  const Area& area = r.area;
-  State& robot = r.robot;
+StepNote fixed(std::string_view text) {
+  return StepNote{text};
+}
+StepNote counted(std::string_view text, std::int32_t count) {
+  return StepNote{text, true, count};
+}
+
+// Executes one statement that is neither Seq, End nor Call; `self` holds it. Changes the fields
+// of `area` and `robot` that the statement changes, sets `note` and returns what is left of the
+// statement.
+ProgramPtr execute(const ProgramPtr& self, Area& area, State& robot, StepNote& note) {
   auto holds = [&](const VokriParser::SensorPtr& cond) {
     return evalSensor(*cond, area, robot.numItems, robot.facing, robot.pos);
   };
@@ -208,59 +228,60 @@ ProgramPtr execute(const ProgramPtr& self, StepResult& r) {
     case 0: {  // IfThen
       const auto& s = std::get<VokriParser::IfThen>(p.alt);
       if (holds(s.cond)) {
-        r.message = "IfThen-condition satisfied, executing";
+        note = fixed("IfThen-condition satisfied, executing");
         return s.body;
       }
-      r.message = "IfThen-condition NOT satisfied, skipping";
+      note = fixed("IfThen-condition NOT satisfied, skipping");
       return endProgram();
     }
     case 1: {  // IfThenElse
       const auto& s = std::get<VokriParser::IfThenElse>(p.alt);
       if (holds(s.cond)) {
-        r.message = "IfThenElse-condition satisfied, executing first option";
+        note = fixed("IfThenElse-condition satisfied, executing first option");
         return s.thenPart;
       }
-      r.message = "IfThenElse-condition NOT satisfied, executing second option";
+      note = fixed("IfThenElse-condition NOT satisfied, executing second option");
       return s.elsePart;
     }
     case 2: {  // While
       const auto& s = std::get<VokriParser::While>(p.alt);
       if (holds(s.cond)) {
-        r.message = "While-condition satisfied, executing";
+        note = fixed("While-condition satisfied, executing");
         return VokriParser::mk::Seq(s.body, self);
       }
-      r.message = "While-condition NOT satisfied, leaving loop";
+      note = fixed("While-condition NOT satisfied, leaving loop");
       return endProgram();
     }
     case 3:  // Forward
-      r.message = moveForward(area, robot) ? "Moving forward" : "Movement blocked";
+      note = fixed(moveForward(area, robot) ? "Moving forward" : "Movement blocked");
       return endProgram();
     case 4:  // Turn
       robot.facing = turnedRight(robot.facing);
-      r.message = "Turning right";
+      note = fixed("Turning right");
       return endProgram();
     case 5:  // Take
-      r.message = take(r) ? "Taking item, now carrying " + std::to_string(robot.numItems)
-                          : "Failed taking item";
+      note = take(area, robot) ? counted("Taking item, now carrying ", robot.numItems)
+                               : fixed("Failed taking item");
       return endProgram();
     case 6:  // Drop
-      r.message = drop(r) ? "Dropping item, now carrying " + std::to_string(robot.numItems)
-                          : "Failed dropping item";
+      note = drop(area, robot) ? counted("Dropping item, now carrying ", robot.numItems)
+                               : fixed("Failed dropping item");
       return endProgram();
     default:  // Idle; Seq, End and Call never get here
-      r.message = "Idling";
+      note = fixed("Idling");
       return endProgram();
   }
 }
 
 }  // namespace
 
-StepResult stepRobot(const Area& area, const State& robot) {
-  StepResult r{area, robot, {}};
-  if (robot.prog == nullptr) return r;
+StepNote stepRobotInPlace(Area& area, State& robot) {
+  if (robot.prog == nullptr) return {};
   const VokriParser::FunctionList* funcs = robot.funcs.get();
   const std::string& file = robot.file ? *robot.file : emptyText();
 
+  // Every pointer below points into robot.prog or robot.funcs, which stay put until the new
+  // program has been built.
   Continuation rest;
   const ProgramPtr* current = &robot.prog;
   const std::string* firstCalled = nullptr;
@@ -273,17 +294,16 @@ StepResult stepRobot(const Area& area, const State& robot) {
     } else if (std::holds_alternative<VokriParser::End>(p.alt)) {
       if (rest.empty()) {
         // Nothing left to do: the robot keeps everything and says nothing.
-        r.robot.prog = *current;
-        return r;
+        robot.prog = ProgramPtr(*current);
+        return {};
       }
       current = rest.pop();
     } else if (const auto* call = std::get_if<VokriParser::Call>(&p.alt)) {
       if (firstCalled == nullptr) firstCalled = &call->name;
       if (++calls > kMaxCalls) {
         logEndlessCalls(*firstCalled, file);
-        r.robot.prog = endProgram();
-        r.message = "Idling";
-        return r;
+        robot.prog = endProgram();
+        return fixed("Idling");
       }
       current = lookup(call->name, funcs);
       if (current == nullptr) {
@@ -294,7 +314,21 @@ StepResult stepRobot(const Area& area, const State& robot) {
       break;
     }
   }
-  r.robot.prog = resume(execute(*current, r), rest);
+  StepNote note;
+  ProgramPtr next = resume(execute(*current, area, robot, note), rest);
+  robot.prog = std::move(next);
+  return note;
+}
+
+std::string noteText(const StepNote& note) {
+  std::string text(note.text);
+  if (note.counted) text += std::to_string(note.count);
+  return text;
+}
+
+StepResult stepRobot(const Area& area, const State& robot) {
+  StepResult r{area, robot, {}};
+  r.message = noteText(stepRobotInPlace(r.area, r.robot));
   return r;
 }
 

@@ -59,8 +59,8 @@ Objects removeItem(Cell cell, const Objects& objects) {
 
 State makeState(std::int32_t numItems, Facing facing, Cell pos, VokriParser::ProgramPtr prog,
                 VokriParser::FunctionList funcs, std::string file) {
-  return State{numItems, facing, pos, std::move(prog), share(std::move(funcs)),
-               share(std::move(file))};
+  return State{
+      numItems, facing, pos, std::move(prog), share(std::move(funcs)), share(std::move(file))};
 }
 
 Area makeArea(Objects objects, Walls walls, std::string mapfile) {

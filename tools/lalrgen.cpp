@@ -25,12 +25,10 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,7 +85,8 @@ struct Grammar {
   }
   std::string ruleText(int r) const {
     std::string s = nonterminals[rules[r].lhs] + " ->";
-    for (int sym : rules[r].rhs) s += " " + symbolName(sym);
+    for (int sym : rules[r].rhs)
+      s += " " + symbolName(sym);
     return s;
   }
 };
@@ -181,7 +180,8 @@ Grammar readGrammar(const std::string& path) {
     if (it == declared.end()) fail("terminal " + std::to_string(t) + " is not declared");
     g.terminals[t] = it->second;
     for (const std::string& name :
-         {it->second.kind, it->second.literal.empty() ? std::string() : "\"" + it->second.literal + "\""}) {
+         {it->second.kind,
+          it->second.literal.empty() ? std::string() : "\"" + it->second.literal + "\""}) {
       if (name.empty()) continue;
       if (terminalByName.count(name)) fail("terminal name " + name + " used twice");
       terminalByName[name] = t;
@@ -241,7 +241,8 @@ Grammar readGrammar(const std::string& path) {
   if (g.rules.size() < 2) fail("no rules");
   for (int n = 0; n < g.userNonterminals(); ++n) {
     bool has = false;
-    for (const Rule& r : g.rules) has = has || r.lhs == n;
+    for (const Rule& r : g.rules)
+      has = has || r.lhs == n;
     if (!has) fail("nonterminal " + g.nonterminals[n] + " has no rule");
   }
   return g;
@@ -257,7 +258,7 @@ struct Item {
 };
 
 struct Automaton {
-  std::vector<std::vector<Item>> kernels;  // sorted
+  std::vector<std::vector<Item>> kernels;       // sorted
   std::vector<std::map<int, int>> transitions;  // symbol -> state
 };
 
@@ -350,7 +351,8 @@ std::map<Item, TermSet> closure1(const Grammar& g, const FirstSets& f,
                                  const std::map<Item, TermSet>& kernel) {
   std::map<Item, TermSet> items = kernel;
   std::vector<Item> work;
-  for (auto& [it, la] : items) work.push_back(it);
+  for (auto& [it, la] : items)
+    work.push_back(it);
   while (!work.empty()) {
     Item it = work.back();
     work.pop_back();
@@ -390,7 +392,8 @@ std::vector<std::map<Item, TermSet>> computeLookaheads(const Grammar& g, const A
                                                        const FirstSets& f) {
   std::vector<std::map<Item, TermSet>> la(a.kernels.size());
   for (size_t s = 0; s < a.kernels.size(); ++s)
-    for (const Item& it : a.kernels[s]) la[s][it];
+    for (const Item& it : a.kernels[s])
+      la[s][it];
   struct Link {
     int fromState;
     Item from;
@@ -471,7 +474,8 @@ Tables buildTables(const Grammar& g, const Automaton& a, const FirstSets& f) {
       const std::string where = "state " + std::to_string(s) + " on " + g.symbolName(term) + ": ";
       if (rs.size() > 1) {
         std::string list;
-        for (int r : rs) list += " [" + g.ruleText(r) + "]";
+        for (int r : rs)
+          list += " [" + g.ruleText(r) + "]";
         conflicts.push_back(where + "reduce-reduce conflict between" + list);
         continue;
       }
@@ -495,7 +499,8 @@ Tables buildTables(const Grammar& g, const Automaton& a, const FirstSets& f) {
     }
   }
   if (!conflicts.empty()) {
-    for (const std::string& c : conflicts) std::cerr << "vokri_lalrgen: " << c << "\n";
+    for (const std::string& c : conflicts)
+      std::cerr << "vokri_lalrgen: " << c << "\n";
     fail(std::to_string(conflicts.size()) + " conflict(s) left");
   }
   t.action = t.lalrAction;
@@ -553,7 +558,9 @@ Packed pack(const Grammar& g, const Tables& t) {
   auto hasKey = [&](int state, int term) {
     return t.lalrAction[state][term] != 0 && t.lalrAction[state][term] != t.defaultAction[state];
   };
-  auto checkAt = [&](int i) { return i >= 0 && i < static_cast<int>(p.check.size()) ? p.check[i] : -1; };
+  auto checkAt = [&](int i) {
+    return i >= 0 && i < static_cast<int>(p.check.size()) ? p.check[i] : -1;
+  };
 
   for (const Row& row : rows) {
     if (row.entries.empty()) {
@@ -621,8 +628,7 @@ Packed pack(const Grammar& g, const Tables& t) {
   auto fits = [](const std::vector<int>& v) {
     return std::all_of(v.begin(), v.end(), [](int x) { return x >= -32768 && x <= 32767; });
   };
-  if (!fits(p.actionBase) || !fits(p.gotoBase) || !fits(p.table) || !fits(p.check) ||
-      size > 32767)
+  if (!fits(p.actionBase) || !fits(p.gotoBase) || !fits(p.table) || !fits(p.check) || size > 32767)
     fail("tables do not fit in 16 bits");
   return p;
 }
@@ -639,9 +645,24 @@ std::string cppString(const std::string& s) {
   return out + "\"";
 }
 
+// A comment of one or more "// " lines, broken between words before column 100.
+void writeComment(std::ostream& out, const std::string& text) {
+  std::istringstream words(text);
+  std::string word, line;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > 96) {
+      out << "// " << line << "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) out << "// " << line << "\n";
+}
+
 void writeArray(std::ostream& out, const std::string& comment, const std::string& name,
                 const std::vector<int>& values) {
-  out << "\n// " << comment << "\n";
+  out << "\n";
+  writeComment(out, comment);
   out << "inline constexpr std::int16_t " << name << "[" << values.size() << "] = {";
   for (size_t i = 0; i < values.size(); ++i) {
     out << (i % 16 == 0 ? "\n    " : " ") << values[i] << ",";
@@ -651,12 +672,14 @@ void writeArray(std::ostream& out, const std::string& comment, const std::string
 
 void writeMatrix(std::ostream& out, const std::string& comment, const std::string& name,
                  const std::vector<std::vector<int>>& rows, int width) {
-  out << "\n// " << comment << "\n";
+  out << "\n";
+  writeComment(out, comment);
   out << "inline constexpr std::int16_t " << name << "[" << rows.size() << "][" << width
       << "] = {\n";
   for (size_t s = 0; s < rows.size(); ++s) {
     out << "    {";
-    for (int c = 0; c < width; ++c) out << (c ? ", " : "") << rows[s][c];
+    for (int c = 0; c < width; ++c)
+      out << (c ? ", " : "") << rows[s][c];
     out << "},  // state " << s << "\n";
   }
   out << "};\n";
@@ -690,9 +713,11 @@ void writeHeaders(const Grammar& g, const Tables& t, const Packed& p, const std:
     out << "inline constexpr int lrRuleCount = " << ruleCount << ";\n";
     out << "inline constexpr int lrTableSize = " << p.table.size() << ";\n\n";
     out << "// Nonterminals:";
-    for (int n = 0; n < g.userNonterminals(); ++n) out << " " << n << " " << g.nonterminals[n];
+    for (int n = 0; n < g.userNonterminals(); ++n)
+      out << " " << n << " " << g.nonterminals[n];
     out << "\n// Rules:\n";
-    for (int r = 1; r <= ruleCount; ++r) out << "//   " << r << ": " << g.ruleText(r) << "\n";
+    for (int r = 1; r <= ruleCount; ++r)
+      out << "//   " << r << ": " << g.ruleText(r) << "\n";
 
     writeArray(out,
                "lrDefault[state]: the action for a terminal the state's row does not list: 0 "
@@ -721,7 +746,8 @@ void writeHeaders(const Grammar& g, const Tables& t, const Packed& p, const std:
     }
     writeArray(out, "ruleNonterminal[rule]: the nonterminal a rule produces (entry 0 unused).",
                "ruleNonterminal", ruleNt);
-    writeArray(out, "ruleLength[rule]: the number of symbols on a rule's right side (entry 0 unused).",
+    writeArray(out,
+               "ruleLength[rule]: the number of symbols on a rule's right side (entry 0 unused).",
                "ruleLength", ruleLen);
     out << "\n}  // namespace " << ns << "\n";
     std::ofstream f(packedPath);
@@ -748,11 +774,13 @@ void writeHeaders(const Grammar& g, const Tables& t, const Packed& p, const std:
                 t.gotoState, g.userNonterminals());
     out << "\n// terminalName[terminal]: its text in the grammar (entry 0 unused).\n";
     out << "inline constexpr const char* terminalName[" << end + 1 << "] = {\"\"";
-    for (int term = 1; term <= end; ++term) out << ", " << cppString(g.symbolName(term));
+    for (int term = 1; term <= end; ++term)
+      out << ", " << cppString(g.symbolName(term));
     out << "};\n";
     out << "\n// ruleText[rule]: the rule as written (entry 0 unused).\n";
     out << "inline constexpr const char* ruleText[" << ruleCount + 1 << "] = {\n    \"\",\n";
-    for (int r = 1; r <= ruleCount; ++r) out << "    " << cppString(g.ruleText(r)) << ",\n";
+    for (int r = 1; r <= ruleCount; ++r)
+      out << "    " << cppString(g.ruleText(r)) << ",\n";
     out << "};\n\n}  // namespace " << ns << "::plain\n";
     std::ofstream f(plainPath);
     f << out.str();

@@ -143,7 +143,8 @@ class PatternParser {
   bool atEnd() const { return pos_ >= text_.size(); }
   char peek() const { return text_[pos_]; }
   void skipBlanks() {
-    while (!atEnd() && (peek() == ' ' || peek() == '\t')) ++pos_;
+    while (!atEnd() && (peek() == ' ' || peek() == '\t'))
+      ++pos_;
   }
 
   Fragment alternation() {
@@ -294,7 +295,8 @@ class PatternParser {
         to = classChar();
         if (to < from) fail("range from a higher to a lower character");
       }
-      for (int c = from; c <= to; ++c) set.set(static_cast<std::size_t>(c));
+      for (int c = from; c <= to; ++c)
+        set.set(static_cast<std::size_t>(c));
       any = true;
     }
     if (!any) fail("empty character class");
@@ -322,7 +324,8 @@ bool isIdentifier(std::string_view s) {
   if (s.empty()) return false;
   auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
   if (!letter(s[0])) return false;
-  return std::all_of(s.begin(), s.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+  return std::all_of(s.begin(), s.end(),
+                     [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
 // Reads the rules and builds the NFA; returns the NFA's start state.
@@ -385,7 +388,8 @@ std::vector<int> closure(const Nfa& nfa, std::vector<int> seeds) {
     if (seen[s]) continue;
     seen[s] = 1;
     result.push_back(s);
-    for (int t : nfa.states()[s].epsilon) seeds.push_back(t);
+    for (int t : nfa.states()[s].epsilon)
+      seeds.push_back(t);
   }
   std::sort(result.begin(), result.end());
   return result;
@@ -396,7 +400,8 @@ std::vector<int> closure(const Nfa& nfa, std::vector<int> seeds) {
 std::array<int, 256> visitOrder() {
   std::array<int, 256> order{};
   int n = 0;
-  for (int c = 32; c < 127; ++c) order[n++] = c;
+  for (int c = 32; c < 127; ++c)
+    order[n++] = c;
   for (int c = 0; c < 256; ++c) {
     if (c < 32 || c >= 127) order[n++] = c;
   }
@@ -431,9 +436,8 @@ Dfa buildDfa(const Nfa& nfa, int start) {
         const NfaState& n = nfa.states()[s];
         if (n.target >= 0 && n.chars.test(static_cast<std::size_t>(c))) moved.push_back(n.target);
       }
-      row[c] = moved.empty()
-                   ? -1
-                   : idOf(closure(nfa, moved), dfa.example[d] + static_cast<char>(c));
+      row[c] =
+          moved.empty() ? -1 : idOf(closure(nfa, moved), dfa.example[d] + static_cast<char>(c));
     }
     dfa.next.push_back(row);
     dfa.rule.push_back(rule);
@@ -480,7 +484,8 @@ Packed pack(const Dfa& dfa) {
   std::vector<std::vector<int>> entries(n);  // the bytes that the row lists explicitly
   for (int s = 0; s < n; ++s) {
     std::map<int, int> count;
-    for (int t : dfa.next[s]) ++count[t];
+    for (int t : dfa.next[s])
+      ++count[t];
     // The most frequent target becomes the default; on a tie "cannot go on" is preferred, then
     // the lower state.
     int best = -1;
@@ -499,7 +504,8 @@ Packed pack(const Dfa& dfa) {
   // First fit, fullest rows first. Two rows never share a base: a lookup of a byte that its row
   // does not list would otherwise hit the other row's entry, whose check holds the same byte.
   std::vector<int> order(n);
-  for (int s = 0; s < n; ++s) order[s] = s;
+  for (int s = 0; s < n; ++s)
+    order[s] = s;
   std::stable_sort(order.begin(), order.end(),
                    [&](int a, int b) { return entries[a].size() > entries[b].size(); });
   std::vector<int> owner;  // per slot: the state whose entry it holds, -1 for free
@@ -514,7 +520,8 @@ Packed pack(const Dfa& dfa) {
       }
       return true;
     };
-    while (!fits(b)) ++b;
+    while (!fits(b))
+      ++b;
     bases.insert(b);
     p.base[s] = b;
     for (int c : entries[s]) {
@@ -525,7 +532,8 @@ Packed pack(const Dfa& dfa) {
   }
   // Long enough that base + any byte stays inside.
   int size = static_cast<int>(owner.size());
-  for (int b : p.base) size = std::max(size, b + 256);
+  for (int b : p.base)
+    size = std::max(size, b + 256);
   if (size > 32767) throw GenError("the packed tables do not fit 16-bit indexes");
   p.check.assign(size, -1);
   p.next.assign(size, -1);
@@ -730,9 +738,9 @@ int main(int argc, char** argv) {
     output.rules = &rules;
     output.dfa = &dfa;
     for (int r : dfa.rule) {
-      output.accept.push_back(r < 0                ? acceptNone
-                              : rules[r].skip      ? acceptSkip
-                                                   : rules[r].tokenNumber);
+      output.accept.push_back(r < 0           ? acceptNone
+                              : rules[r].skip ? acceptSkip
+                                              : rules[r].tokenNumber);
     }
     writeFile(argv[2], output.packedHeader(packed));
     writeFile(argv[3], output.plainHeader(fs::path(argv[2]).filename().string()));

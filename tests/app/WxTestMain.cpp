@@ -2,6 +2,7 @@
 // runs the tests on the toolkit's thread.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -14,8 +15,19 @@ class TestApp : public wxApp {
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
 
+namespace {
+// A toolkit assertion fails the running test instead of opening a dialog that nobody closes.
+void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+  ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+      << "toolkit assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " "
+      << msg.utf8_string();
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  wxSetAssertHandler(failOnAssert);
   wxApp::SetInstance(new TestApp);
   if (!wxEntryStart(argc, argv)) return 1;
   wxTheApp->CallOnInit();

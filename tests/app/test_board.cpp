@@ -61,9 +61,10 @@ bool near(Rgb a, Rgb b, int tolerance = 24) {
          std::abs(a.b - b.b) <= tolerance;
 }
 
-::testing::AssertionResult colourAt(const wxImage& img, int x, int y, Rgb want) {
+::testing::AssertionResult colourAt(const wxImage& img, int x, int y, Rgb want,
+                                    int tolerance = 24) {
   const Rgb got = pixel(img, x, y);
-  if (near(got, want)) return ::testing::AssertionSuccess();
+  if (near(got, want, tolerance)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "pixel (" << x << ", " << y << ") is " << show(got) << ", expected " << show(want);
 }
@@ -279,11 +280,14 @@ TEST_F(Board, GridFunctionsDrawFromFirstWhileBelowLimit) {
 
 TEST_F(Board, WallSideLooksAtColumnsFirstThenRows) {
   const std::vector<std::pair<World::CellPair, std::string>> cases = {
-      {{0, 1}, "right"},     {{1, 0}, "left"},     {{0, 20}, "below"},    {{20, 0}, "above"},
-      {{285, 286}, "right"}, {{286, 285}, "left"}, {{45, 25}, "above"},   {{25, 45}, "below"},
+      {{0, 1}, "right"},     {{1, 0}, "left"},
+      {{0, 20}, "below"},    {{20, 0}, "above"},
+      {{285, 286}, "right"}, {{286, 285}, "left"},
+      {{45, 25}, "above"},   {{25, 45}, "below"},
       {{0, 21}, "right"},   // columns decide before rows
       {{19, 20}, "below"},  // column 19 and column 0 are no neighbours
-      {{5, 5}, "above"},     {{-1, 0}, "below"},   {{300, 301}, "right"}, {{-21, -20}, "right"},
+      {{5, 5}, "above"},     {{-1, 0}, "below"},
+      {{300, 301}, "right"}, {{-21, -20}, "below"},  // (19, -2) and (0, -1)
   };
   for (const auto& [wall, side] : cases) {
     EXPECT_EQ(Vokri::wallSide(wall), side) << wall.cellA << ", " << wall.cellB;
@@ -293,30 +297,37 @@ TEST_F(Board, WallSideLooksAtColumnsFirstThenRows) {
 TEST_F(Board, WallsCoverTheWholeEdgeOfTheFirstCell) {
   struct Case {
     World::CellPair wall;
-    int x0, y0, x1, y1;                          // the covered pixels, both ends included
-    std::vector<std::pair<int, int>> untouched;  // next to the line, must not be red
+    int x0, y0, x1, y1;  // the covered pixels, both ends included
+    // Beside the line, before its start and past its end point, must not be red. (Cairo's
+    // round caps cover the end point itself, so the check starts one pixel beyond it.)
+    std::vector<std::pair<int, int>> untouched;
   };
   const std::vector<Case> cases = {
-      {{0, 20}, 0, 25, 25, 25, {{26, 25}, {12, 24}, {12, 26}}},
-      {{20, 0}, 0, 25, 25, 25, {{26, 25}, {12, 24}, {12, 26}}},
-      {{0, 1}, 25, 0, 25, 25, {{25, 26}, {24, 12}, {26, 12}}},
-      {{1, 0}, 25, 0, 25, 25, {{25, 26}, {24, 12}, {26, 12}}},
+      {{0, 20}, 0, 25, 25, 25, {{27, 25}, {12, 24}, {12, 26}}},
+      {{20, 0}, 0, 25, 25, 25, {{27, 25}, {12, 24}, {12, 26}}},
+      {{0, 1}, 25, 0, 25, 25, {{25, 27}, {24, 12}, {26, 12}}},
+      {{1, 0}, 25, 0, 25, 25, {{25, 27}, {24, 12}, {26, 12}}},
       {{285, 286}, 150, 350, 150, 375, {{150, 349}, {149, 362}, {151, 362}}},
       {{286, 285}, 150, 350, 150, 375, {{150, 349}, {149, 362}, {151, 362}}},
-      {{45, 25}, 125, 50, 150, 50, {{124, 50}, {151, 50}, {137, 49}, {137, 51}}},
-      {{25, 45}, 125, 50, 150, 50, {{124, 50}, {151, 50}, {137, 49}, {137, 51}}},
+      {{45, 25}, 125, 50, 150, 50, {{124, 50}, {152, 50}, {137, 49}, {137, 51}}},
+      {{25, 45}, 125, 50, 150, 50, {{124, 50}, {152, 50}, {137, 49}, {137, 51}}},
       {{219, 239}, 475, 275, 500, 275, {{474, 275}, {487, 274}, {487, 276}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("wall (" + std::to_string(c.wall.cellA) + ", " + std::to_string(c.wall.cellB) +
                  ")");
     const wxImage img = render(areaOf({}, {c.wall}), {});
+    // Cairo's round cap covers the start pixel nearly; every later one, the far corner
+    // included, fully (a line ending on the corner would cover it only nearly).
     for (int x = c.x0; x <= c.x1; ++x) {
-      for (int y = c.y0; y <= c.y1; ++y)
-        EXPECT_TRUE(colourAt(img, x, y, kRed));
+      for (int y = c.y0; y <= c.y1; ++y) {
+        const bool start = x == c.x0 && y == c.y0;
+        EXPECT_TRUE(colourAt(img, x, y, kRed, start ? 24 : 4));
+      }
     }
     for (const auto& [x, y] : c.untouched) {
-      EXPECT_FALSE(near(pixel(img, x, y), kRed, 100)) << "(" << x << ", " << y << ") is " << show(pixel(img, x, y));
+      EXPECT_FALSE(near(pixel(img, x, y), kRed, 100))
+          << "(" << x << ", " << y << ") is " << show(pixel(img, x, y));
     }
   }
 }
@@ -431,11 +442,11 @@ TEST_F(Board, BackgroundIsCentredOnTheBoardByFloorDivision) {
              {105, 105}, {114, 105}, {105, 114}, {114, 114}, {110, 110}})
       EXPECT_TRUE(colourAt(img, x, y, kWhite));
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-             {104, 105}, {105, 104}, {115, 114}, {114, 115}, {200, 200}})
+             {104, 105}, {105, 104}, {115, 114}, {114, 115}, {210, 210}})
       EXPECT_TRUE(colourAt(img, x, y, dark));
     // Where the picture does not reach, the panel stays white; the grid lies over the picture.
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-             {10, 200}, {210, 10}, {499, 210}, {210, 374}, {10, 10}, {499, 374}, {210, 1}}) {
+             {10, 210}, {210, 10}, {499, 210}, {210, 374}, {10, 10}, {499, 374}, {210, 1}}) {
       const bool covered = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
       EXPECT_TRUE(colourAt(img, x, y, covered ? dark : kWhite));
     }
@@ -511,8 +522,8 @@ TEST_F(Board, MissingPictureDrawsNothingAndStaysMissing) {
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{26, 51}, {37, 62}, {49, 74}})
       EXPECT_TRUE(colourAt(*img, x, y, kWhite));  // cell 41, no robot facing left
     EXPECT_TRUE(colourAt(*img, 63, 38, stackColour(3)));
-    EXPECT_TRUE(colourAt(*img, 88, 63, kRobotColours.at(Facing::FUp)));
-    EXPECT_TRUE(colourAt(*img, 100, 12, kRed));  // wall right of cell 23
+    EXPECT_TRUE(colourAt(*img, 63, 63, kRobotColours.at(Facing::FUp)));
+    EXPECT_TRUE(colourAt(*img, 100, 37, kRed));  // wall right of cell 23
     EXPECT_TRUE(colourAt(*img, 200, 25, kGrey));
     EXPECT_TRUE(colourAt(*img, 500, 200, kRed));
   }
@@ -567,7 +578,7 @@ TEST_F(Board, EachLineRestoresTheContextsPen) {
 }
 
 TEST_F(Board, PanelPaintsTheSameBoardThroughItsBuffer) {
-  writeBackground(500, 375, 200, 100);
+  writeBackground(400, 300, 150, 63);  // leaves a white frame around it
   writeAllStacks();
   writeAllRobots();
   World::AreaVar areaVar(areaOf({{0, 3}, {299, 11}}, {{0, 20}, {285, 286}}));
@@ -612,6 +623,8 @@ TEST_F(Board, PanelPaintsTheSameBoardThroughItsBuffer) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_TRUE(colourAt(shown, 13, 13, stackColour(3)));
+  EXPECT_TRUE(colourAt(shown, 30, 12, kWhite));
+  EXPECT_TRUE(colourAt(shown, 210, 60, {60, 60, 60}));
   EXPECT_TRUE(colourAt(shown, 150, 360, kRed));
   frame->Destroy();
   wxYield();

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <wx/image.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -65,6 +67,26 @@ std::string logged(std::initializer_list<std::string> messages) {
   return text;
 }
 
+// Plain pictures wherever the board would miss one, so that painting logs nothing.
+void writeMissingPictures(const fs::path& data) {
+  static const bool handlers = (wxInitAllImageHandlers(), true);
+  (void)handlers;
+  fs::create_directories(data / "24");
+  const auto save = [](int width, int height, const fs::path& path, wxBitmapType type) {
+    if (fs::exists(path)) return;
+    wxImage picture(width, height);
+    picture.SetRGB(wxRect(0, 0, width, height), 120, 120, 120);
+    if (!picture.SaveFile(path.string(), type)) throw std::runtime_error("cannot write picture");
+  };
+  save(500, 375, data / "background.jpg", wxBITMAP_TYPE_JPEG);
+  for (int count = 1; count <= 10; ++count) {
+    save(24, 24, data / "24" / (std::to_string(count) + ".png"), wxBITMAP_TYPE_PNG);
+  }
+  for (const char* name : {"robotUp", "robotRi", "robotDo", "robotLe"}) {
+    save(24, 24, data / "24" / (std::string(name) + ".png"), wxBITMAP_TYPE_PNG);
+  }
+}
+
 // The program running in a folder of its own, with its standard output in a file.
 class Program {
  public:
@@ -78,6 +100,7 @@ class Program {
       std::error_code ignored;
       fs::copy(fs::path(source) / "data", dir_ / "data", fs::copy_options::recursive, ignored);
     }
+    writeMissingPictures(dir_ / "data");
     std::ofstream(dir_ / "maps/walk.map") << "R (0, 0, 1)\n";
     std::ofstream(dir_ / "programs/walk.vk") << "main = go_forward &> turn_right\n";
   }

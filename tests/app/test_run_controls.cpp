@@ -18,8 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -263,7 +265,9 @@ TEST_F(OwnWidgets, ToggleRunGoesFromStoppedToRunningToPausedAndBack) {
     run();
     EXPECT_EQ(mode(), next);
     EXPECT_EQ(timer->GetInterval(), 250);
-    if (timer->IsRunning()) EXPECT_FALSE(timer->IsOneShot());
+    if (timer->IsRunning()) {
+      EXPECT_FALSE(timer->IsOneShot());
+    }
   }
 }
 
@@ -428,7 +432,7 @@ TEST_F(OwnWidgets, ExitClosesTheWindowWithoutAskingIt) {
   Vokri::onExit(other);
   ASSERT_TRUE(couldVeto.has_value());
   EXPECT_FALSE(*couldVeto);
-  EXPECT_TRUE(other->IsBeingDeleted());
+  EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(other));
 }
 
 const std::string kAboutMessage =
@@ -456,6 +460,24 @@ TEST_F(OwnWidgets, AboutShowsTheInformationBoxAndARunGoesOn) {
 }
 
 // Part two: the real main window, driven through its own events, in a folder of fixtures.
+
+// Plain pictures for the board where it looks for them, so that painting logs no missing file.
+void writePictures() {
+  fs::create_directories("data/24");
+  const auto save = [](int width, int height, unsigned char grey, const std::string& path,
+                       wxBitmapType type) {
+    wxImage picture(width, height);
+    picture.SetRGB(wxRect(0, 0, width, height), grey, grey, grey);
+    if (!picture.SaveFile(path, type)) throw std::runtime_error("cannot write " + path);
+  };
+  save(500, 375, 230, "data/background.jpg", wxBITMAP_TYPE_JPEG);
+  for (int count = 1; count <= 10; ++count) {
+    save(24, 24, 100, "data/24/" + std::to_string(count) + ".png", wxBITMAP_TYPE_PNG);
+  }
+  for (const char* name : {"robotUp", "robotRi", "robotDo", "robotLe"}) {
+    save(24, 24, 40, std::string("data/24/") + name + ".png", wxBITMAP_TYPE_PNG);
+  }
+}
 class WorkFolder {
  public:
   WorkFolder() {
@@ -465,12 +487,8 @@ class WorkFolder {
     previous_ = fs::current_path();
     for (const char* folder : {"maps", "programs"})
       fs::create_directory(root_ / folder);
-    // The board's pictures, so that painting finds what it expects.
-    if (const char* source = getenv("VOKRI_SOURCE_DIR")) {
-      std::error_code ignored;
-      fs::copy(fs::path(source) / "data", root_ / "data", fs::copy_options::recursive, ignored);
-    }
     fs::current_path(root_);
+    writePictures();
   }
   ~WorkFolder() {
     fs::current_path(previous_);
@@ -512,12 +530,13 @@ class RealWindow : public testing::Test {
     window->stepTimer()->Stop();
     // The window's log target dies with the window.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    if (!window->IsBeingDeleted()) window->Destroy();
+    if (!wxTheApp->IsScheduledForDestruction(window)) window->Destroy();
     for (int i = 0; i < 5; ++i)
       wxYield();
   }
 
   void open(const std::string& map, const std::vector<std::string>& programs) {
+    paints = 0;
     window = Vokri::buildMainWindow(map, programs);
     ASSERT_NE(window, nullptr);
     window->boardPanel()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
@@ -603,7 +622,7 @@ TEST_F(RealWindow, UpperCaseKeysDoNothing) {
     EXPECT_EQ(mode(), before);
     EXPECT_EQ(log(), "");
     EXPECT_EQ(robots().at(0).pos, 0);
-    EXPECT_FALSE(window->IsBeingDeleted());
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(window));
     key('p');
   }
 }
@@ -895,7 +914,7 @@ TEST_F(RealWindow, ExitButtonKeyQAndTheQuitItemCloseTheWindow) {
     open("maps/one.map", {"programs/fwd.vk"});
     key('p');
     close();
-    EXPECT_TRUE(window->IsBeingDeleted()) << "way " << way;
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(window)) << "way " << way;
     TearDown();
     window = nullptr;
     ++way;

@@ -16,8 +16,8 @@ using ErrorMonad::thenE;
 
 TEST(ErrorMonad, BindPassesTheValueOn) {
   LexE<int> start = Ok<int>{20};
-  LexE<std::string> result =
-      bindE(start, [](int v) -> LexE<std::string> { return Ok<std::string>{std::to_string(v + 1)}; });
+  LexE<std::string> result = bindE(
+      start, [](int v) -> LexE<std::string> { return Ok<std::string>{std::to_string(v + 1)}; });
   ASSERT_TRUE(ErrorMonad::isOk(result));
   EXPECT_EQ(ErrorMonad::okValue(result), "21");
 }

@@ -192,8 +192,8 @@ struct GenResult {
 };
 
 GenResult runGenerator(const std::string& grammar) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("lalrgen_test_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("lalrgen_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "g.grammar") << grammar;
   const std::string cmd = generatorPath().string() + " " + (dir / "g.grammar").string() + " " +

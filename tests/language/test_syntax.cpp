@@ -30,7 +30,8 @@ TEST(SyntaxText, SensorForms) {
       {mk::And(mk::Or(mk::Front_free(), mk::Not(mk::Left_free())), mk::Facing_left()),
        "((front_free :| Not Left_free) :& facing_left)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(showSensor(*c.sensor), c.text);
+  for (const Case& c : cases)
+    EXPECT_EQ(showSensor(*c.sensor), c.text);
 }
 
 TEST(SyntaxText, ProgramForms) {
@@ -128,6 +129,16 @@ TEST(SyntaxNodes, DeeplySharedBodiesDieFlat) {
     body = mk::Seq(body, mk::While(mk::Front_free(), body));
   }
   body.reset();
+
+  // One child held twice by the same node, at every level.
+  ProgramPtr twice = mk::Turn();
+  SensorPtr both = mk::Is_carrying();
+  for (int i = 0; i < 100000; ++i) {
+    twice = i % 2 == 0 ? mk::Seq(twice, twice) : mk::IfThenElse(both, twice, twice);
+    both = i % 2 == 0 ? mk::And(both, both) : mk::Or(both, both);
+  }
+  twice.reset();
+  both.reset();
   SUCCEED();
 }
 

@@ -151,18 +151,21 @@ TEST(VokriParser, DoWhilePutsOneBodyInBothPlaces) {
 // Streaming the tokens into the parse must give exactly what parsing the finished list gives.
 TEST(VokriParser, StreamingParseAgreesWithParsingTheTokenList) {
   std::vector<std::string> texts;
-  for (const Case& c : acceptedPrograms()) texts.push_back(c.text);
-  for (const Case& c : refusedPrograms()) texts.push_back(c.text);
+  for (const Case& c : acceptedPrograms())
+    texts.push_back(c.text);
+  for (const Case& c : refusedPrograms())
+    texts.push_back(c.text);
   const std::vector<std::string> words = {
-      "main", "=",         "=",          "&>",         "(",         ")",          "go_forward",
-      "x",    "While",     "IfThen",     "IfThenElse", "DoWhile",   ":&",         ":|",
-      "Not",  "front_free", "left_free", "is_carrying", ";",        "\n",         "-- c\n",
-      "#",    "1",          ":",          "\t"};
+      "main", "=",          "=",         "&>",          "(",       ")",  "go_forward",
+      "x",    "While",      "IfThen",    "IfThenElse",  "DoWhile", ":&", ":|",
+      "Not",  "front_free", "left_free", "is_carrying", ";",       "\n", "-- c\n",
+      "#",    "1",          ":",         "\t"};
   std::mt19937 random(12345);
   for (int n = 0; n < 3000; ++n) {
     std::string text = (n % 2 == 0) ? "main = " : "";
     const int length = static_cast<int>(random() % 14);
-    for (int i = 0; i < length; ++i) text += words[random() % words.size()] + " ";
+    for (int i = 0; i < length; ++i)
+      text += words[random() % words.size()] + " ";
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
@@ -189,14 +192,21 @@ TEST(VokriParser, TerminalNumbersFollowTheGrammar) {
   const struct {
     TValue kind;
     std::optional<int> terminal;
-  } cases[] = {{TBREAK{}, std::nullopt}, {TDefine{}, 1},       {TSeq{}, 2},
-               {TBC{}, 4},               {TWhile{}, 10},       {TIfThen{}, 11},
-               {TIfThenElse{}, 12},      {TDoWhile{}, 13},     {TNOT{}, 16},
-               {TIs_carrying{}, 20},     {TField_has_item{}, 21}, {TFacing_left{}, 25},
+  } cases[] = {{TBREAK{}, std::nullopt},
+               {TDefine{}, 1},
+               {TSeq{}, 2},
+               {TBC{}, 4},
+               {TWhile{}, 10},
+               {TIfThen{}, 11},
+               {TIfThenElse{}, 12},
+               {TDoWhile{}, 13},
+               {TNOT{}, 16},
+               {TIs_carrying{}, 20},
+               {TField_has_item{}, 21},
+               {TFacing_left{}, 25},
                {TName{"n"}, 26}};
   for (const auto& c : cases) {
-    EXPECT_EQ(VokriParser::terminalOf(T(startPos, "", c.kind)), c.terminal)
-        << showTValue(c.kind);
+    EXPECT_EQ(VokriParser::terminalOf(T(startPos, "", c.kind)), c.terminal) << showTValue(c.kind);
   }
 }
 

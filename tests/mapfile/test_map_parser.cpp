@@ -88,14 +88,17 @@ TEST(MapParser, EntriesAndErrors) {
 
 TEST(MapParser, StreamingParseAgreesWithParsingTheTokenList) {
   std::vector<std::string> texts;
-  for (const Case& c : mapCases()) texts.push_back(c.text);
-  const std::vector<std::string> words = {"(", ")", ",", ",", "R", "I", "1", "007", "4294967296",
-                                          ";", "\n", "-- c\n", "x", "-", "(1,2)", "R(1,2,3)"};
+  for (const Case& c : mapCases())
+    texts.push_back(c.text);
+  const std::vector<std::string> words = {"(", ")",   ",",          ",",       "R",  "I",
+                                          "1", "007", "4294967296", ";",       "\n", "-- c\n",
+                                          "x", "-",   "(1,2)",      "R(1,2,3)"};
   std::mt19937 random(4242);
   for (int n = 0; n < 3000; ++n) {
     std::string text;
     const int length = static_cast<int>(random() % 16);
-    for (int i = 0; i < length; ++i) text += words[random() % words.size()];
+    for (int i = 0; i < length; ++i)
+      text += words[random() % words.size()];
     texts.push_back(text);
   }
   for (const std::string& text : texts) {
@@ -118,8 +121,13 @@ TEST(MapParser, ParseTokensAndTheErrorFunction) {
   const struct {
     TValue kind;
     std::optional<int> terminal;
-  } cases[] = {{TBREAK{}, std::nullopt}, {TComma{}, 1}, {TBO{}, 2}, {TBC{}, 3},
-               {TRobot{}, 4},            {TItem{}, 5},  {TInt{-3}, 6}};
+  } cases[] = {{TBREAK{}, std::nullopt},
+               {TComma{}, 1},
+               {TBO{}, 2},
+               {TBC{}, 3},
+               {TRobot{}, 4},
+               {TItem{}, 5},
+               {TInt{-3}, 6}};
   for (const auto& c : cases) {
     EXPECT_EQ(MapParser::terminalOf(T(startPos, "", c.kind)), c.terminal) << showTValue(c.kind);
   }

@@ -23,7 +23,9 @@ const Area& emptyArea() {
   return area;
 }
 
-bool eval(const SensorPtr& s) { return evalSensor(*s, emptyArea(), 0, Facing::FUp, 0); }
+bool eval(const SensorPtr& s) {
+  return evalSensor(*s, emptyArea(), 0, Facing::FUp, 0);
+}
 
 TEST(DeepConditions, EvaluateTextAndDestroy) {
   struct Case {
@@ -41,22 +43,28 @@ TEST(DeepConditions, EvaluateTextAndDestroy) {
     rightAnd = mk::And(mk::Right_free(), rightAnd);
     leftOr = mk::Or(leftOr, mk::Front_free());
     rightOr = mk::Or(mk::Front_free(), rightOr);
-    mixed = i % 3 == 0 ? mk::Not(mixed) : i % 3 == 1 ? mk::And(mk::Right_free(), mixed)
-                                                     : mk::Or(mixed, mk::Front_free());
+    mixed = i % 3 == 0   ? mk::Not(mixed)
+            : i % 3 == 1 ? mk::And(mk::Right_free(), mixed)
+                         : mk::Or(mixed, mk::Front_free());
   }
   oddNots = mk::Not(evenNots);
   // The last link decides: a false at the bottom of a long :& chain, a true under many :|.
   const SensorPtr deepFalse = mk::And(leftAnd, mk::And(rightAnd, mk::Front_free()));
   const SensorPtr deepTrue = mk::Or(leftOr, mk::Or(rightOr, mk::Right_free()));
   const std::vector<Case> cases = {
-      {"even Nots", evenNots, false}, {"odd Nots", oddNots, true},
-      {"left :& chain", leftAnd, true}, {"right :& chain", rightAnd, true},
-      {"left :| chain", leftOr, false}, {"right :| chain", rightOr, false},
-      {":& chains ending false", deepFalse, false}, {":| chains ending true", deepTrue, true},
+      {"even Nots", evenNots, false},
+      {"odd Nots", oddNots, true},
+      {"left :& chain", leftAnd, true},
+      {"right :& chain", rightAnd, true},
+      {"left :| chain", leftOr, false},
+      {"right :| chain", rightOr, false},
+      {":& chains ending false", deepFalse, false},
+      {":| chains ending true", deepTrue, true},
       // 33334 Nots over true at the bottom: the :& and :| links pass the value through.
       {"mixed", mixed, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(eval(c.sensor), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(eval(c.sensor), c.expected) << c.what;
 
   const std::string text = VokriParser::showSensor(*oddNots);
   EXPECT_EQ(text.size(), 4u * (kDeep + 1) + 10);
@@ -73,13 +81,15 @@ TEST(DeepConditions, EvaluateTextAndDestroy) {
 
 ProgramPtr leftNested(int n) {
   ProgramPtr p = mk::Turn();
-  for (int i = 1; i < n; ++i) p = mk::Seq(p, mk::Turn());
+  for (int i = 1; i < n; ++i)
+    p = mk::Seq(p, mk::Turn());
   return p;
 }
 
 ProgramPtr rightNested(int n) {
   ProgramPtr p = mk::Turn();
-  for (int i = 1; i < n; ++i) p = mk::Seq(mk::Turn(), p);
+  for (int i = 1; i < n; ++i)
+    p = mk::Seq(mk::Turn(), p);
   return p;
 }
 
@@ -134,8 +144,10 @@ TEST(DeepPrograms, TextFormsAndDestruction) {
   EXPECT_EQ(nestedText.substr(0, 13), "(IfThenElse R");
   EXPECT_EQ(nestedText.back(), ')');
   State s = makeState(0, Facing::FUp, 0, nested, {}, "nested.vk");
-  for (int i = 0; i < 4; ++i) s = stepRobot(emptyArea(), s).robot;
-  EXPECT_EQ(stepRobot(emptyArea(), s).message, "IfThenElse-condition satisfied, executing first option");
+  for (int i = 0; i < 4; ++i)
+    s = stepRobot(emptyArea(), s).robot;
+  EXPECT_EQ(stepRobot(emptyArea(), s).message,
+            "IfThenElse-condition satisfied, executing first option");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -40,7 +41,7 @@ TEST(Sensors, FreeTestsAtEdgesAndWalls) {
       {"south edge", mk::Front_free(), 285, D, {}, {}, 0, false},
       {"south edge to the left of FRight", mk::Right_free(), 285, R, {}, {}, 0, false},
       {"north edge to the left of FRight", mk::Left_free(), 5, R, {}, {}, 0, false},
-      {"west edge to the right of FUp... is east", mk::Right_free(), 20, U, {}, {}, 0, true},
+      {"right of FUp is east, not the west edge", mk::Right_free(), 20, U, {}, {}, 0, true},
       {"west edge to the right of FDown", mk::Right_free(), 20, D, {}, {}, 0, false},
       {"east edge to the left of FDown", mk::Left_free(), 39, D, {}, {}, 0, false},
       {"north edge to the right of FLeft", mk::Right_free(), 3, L, {}, {}, 0, false},
@@ -60,8 +61,14 @@ TEST(Sensors, FreeTestsAtEdgesAndWalls) {
       {"off board below: row 15 is not row 14", mk::Front_free(), 305, D, {}, {}, 0, true},
       {"off board wall", mk::Front_free(), -1, U, {{-21, -1}}, {}, 0, false},
       {"far off board", mk::Front_free(), std::numeric_limits<Cell>::min(), U, {}, {}, 0, true},
-      {"far off board with walls", mk::Front_free(), std::numeric_limits<Cell>::max(), D,
-       {{std::numeric_limits<Cell>::min(), 0}}, {}, 0, true},
+      {"far off board with walls",
+       mk::Front_free(),
+       std::numeric_limits<Cell>::max(),
+       D,
+       {{std::numeric_limits<Cell>::min(), 0}},
+       {},
+       0,
+       true},
   });
 }
 
@@ -95,13 +102,48 @@ TEST(Sensors, Combinations) {
       {"f or f", mk::Or(f(), f()), 0, U, {}, {}, 0, false},
       {"not not t", mk::Not(mk::Not(t())), 0, U, {}, {}, 0, true},
       {"not (f or not t)", mk::Not(mk::Or(f(), mk::Not(t()))), 0, U, {}, {}, 0, true},
-      {"(f or t) and not (t and f)", mk::And(mk::Or(f(), t()), mk::Not(mk::And(t(), f()))), 0, U,
-       {}, {}, 0, true},
+      {"(f or t) and not (t and f)",
+       mk::And(mk::Or(f(), t()), mk::Not(mk::And(t(), f()))),
+       0,
+       U,
+       {},
+       {},
+       0,
+       true},
       {"right-leaning: t and (t and (t and f))",
-       mk::And(t(), mk::And(t(), mk::And(t(), f()))), 0, U, {}, {}, 0, false},
-      {"not (f) or (not t and t)", mk::Or(mk::Not(f()), mk::And(mk::Not(t()), t())), 0, U, {}, {},
-       0, true},
+       mk::And(t(), mk::And(t(), mk::And(t(), f()))),
+       0,
+       U,
+       {},
+       {},
+       0,
+       false},
+      {"not (f) or (not t and t)",
+       mk::Or(mk::Not(f()), mk::And(mk::Not(t()), t())),
+       0,
+       U,
+       {},
+       {},
+       0,
+       true},
   });
+}
+
+// Walls are looked up by cell; the answer must always follow the walls of the area at hand, also
+// when areas alternate or a new walls list takes the place of one that died.
+TEST(Sensors, WallsFollowTheAreaAtHand) {
+  const Area walled = makeArea({}, {{5, 6}}, "a.map");
+  const Area open = makeArea({}, {}, "b.map");
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_FALSE(evalSensor(*mk::Front_free(), walled, 0, R, 5));
+    EXPECT_TRUE(evalSensor(*mk::Front_free(), open, 0, R, 5));
+  }
+  for (int round = 0; round < 50; ++round) {
+    const Walls walls = round % 2 == 0 ? Walls{{5, 6}} : Walls{{6, 7}};
+    const Area fresh = makeArea({}, walls, "c.map");
+    EXPECT_EQ(evalSensor(*mk::Front_free(), fresh, 0, R, 5), round % 2 != 0) << round;
+    EXPECT_EQ(evalSensor(*mk::Front_free(), fresh, 0, R, 6), round % 2 == 0) << round;
+  }
 }
 
 // The right operand is never looked at when the left one decides (a missing operand would crash).
@@ -110,8 +152,14 @@ TEST(Sensors, AndOrEvaluateTheLeftOperandFirst) {
       {"false and ?", mk::And(mk::Front_free(), nullptr), 0, U, {}, {}, 0, false},
       {"true or ?", mk::Or(mk::Right_free(), nullptr), 0, U, {}, {}, 0, true},
       {"not (true or ?)", mk::Not(mk::Or(mk::Right_free(), nullptr)), 0, U, {}, {}, 0, false},
-      {"(false and ?) or true", mk::Or(mk::And(mk::Front_free(), nullptr), mk::Right_free()), 0,
-       U, {}, {}, 0, true},
+      {"(false and ?) or true",
+       mk::Or(mk::And(mk::Front_free(), nullptr), mk::Right_free()),
+       0,
+       U,
+       {},
+       {},
+       0,
+       true},
   });
 }
 

@@ -49,7 +49,9 @@ std::string endlessLine(const std::string& name) {
          "\" calls itself without end\n ->  Stopping program";
 }
 
-bool isEnd(const ProgramPtr& p) { return std::holds_alternative<VokriParser::End>(p->alt); }
+bool isEnd(const ProgramPtr& p) {
+  return std::holds_alternative<VokriParser::End>(p->alt);
+}
 
 // Steps one robot `n` times on a shared area; returns the messages in order.
 std::vector<std::string> run(Area& a, State& s, int n) {
@@ -110,39 +112,168 @@ TEST(Step, SimpleStatements) {
       {"right", mk::Forward(), 5, R, 0, {}, {}, "Moving forward", 6, R, 0, {}},
       {"left", mk::Forward(), 5, L, 0, {}, {}, "Moving forward", 4, L, 0, {}},
       {"up", mk::Forward(), 25, U, 0, {}, {}, "Moving forward", 5, U, 0, {}},
-      {"wall written backwards", mk::Forward(), 5, R, 0, {}, {{6, 5}}, "Movement blocked", 5, R,
-       0, {}},
-      {"wall as written", mk::Forward(), 25, U, 0, {}, {{25, 5}}, "Movement blocked", 25, U, 0,
+      {"wall written backwards",
+       mk::Forward(),
+       5,
+       R,
+       0,
+       {},
+       {{6, 5}},
+       "Movement blocked",
+       5,
+       R,
+       0,
        {}},
+      {"wall as written", mk::Forward(), 25, U, 0, {}, {{25, 5}}, "Movement blocked", 25, U, 0, {}},
       {"wall elsewhere", mk::Forward(), 5, R, 0, {}, {{4, 5}}, "Moving forward", 6, R, 0, {}},
       // Cell -1 is column 19 of row -1: stepping right to cell 0 would wrap round.
-      {"off board, wrapping onto the board", mk::Forward(), -1, R, 0, {}, {}, "Movement blocked",
-       -1, R, 0, {}},
+      {"off board, wrapping onto the board",
+       mk::Forward(),
+       -1,
+       R,
+       0,
+       {},
+       {},
+       "Movement blocked",
+       -1,
+       R,
+       0,
+       {}},
       {"off board, stays off", mk::Forward(), -5, U, 0, {}, {}, "Movement blocked", -5, U, 0, {}},
-      {"far off board", mk::Forward(), std::numeric_limits<Cell>::min(), U, 0, {}, {},
-       "Movement blocked", std::numeric_limits<Cell>::min(), U, 0, {}},
-      {"below the board, up onto it", mk::Forward(), 310, U, 0, {}, {}, "Moving forward", 290, U,
-       0, {}},
-      {"take last item", mk::Take(), 5, U, 0, {{5, 1}, {5, 3}}, {}, "Taking item, now carrying 1",
-       5, U, 1, {{5, 3}}},
-      {"take one of many", mk::Take(), 7, U, 9, {{3, 1}, {7, 2}}, {},
-       "Taking item, now carrying 10", 7, U, 10, {{3, 1}, {7, 1}}},
-      {"take from nothing", mk::Take(), 7, U, 0, {{3, 1}}, {}, "Failed taking item", 7, U, 0,
+      {"far off board",
+       mk::Forward(),
+       std::numeric_limits<Cell>::min(),
+       U,
+       0,
+       {},
+       {},
+       "Movement blocked",
+       std::numeric_limits<Cell>::min(),
+       U,
+       0,
+       {}},
+      {"below the board, up onto it",
+       mk::Forward(),
+       310,
+       U,
+       0,
+       {},
+       {},
+       "Moving forward",
+       290,
+       U,
+       0,
+       {}},
+      {"take last item",
+       mk::Take(),
+       5,
+       U,
+       0,
+       {{5, 1}, {5, 3}},
+       {},
+       "Taking item, now carrying 1",
+       5,
+       U,
+       1,
+       {{5, 3}}},
+      {"take one of many",
+       mk::Take(),
+       7,
+       U,
+       9,
+       {{3, 1}, {7, 2}},
+       {},
+       "Taking item, now carrying 10",
+       7,
+       U,
+       10,
+       {{3, 1}, {7, 1}}},
+      {"take from nothing",
+       mk::Take(),
+       7,
+       U,
+       0,
+       {{3, 1}},
+       {},
+       "Failed taking item",
+       7,
+       U,
+       0,
        {{3, 1}}},
       {"drop with nothing", mk::Drop(), 7, U, 0, {}, {}, "Failed dropping item", 7, U, 0, {}},
-      {"drop on a new cell goes in front", mk::Drop(), 7, U, 2, {{3, 1}}, {},
-       "Dropping item, now carrying 1", 7, U, 1, {{7, 1}, {3, 1}}},
-      {"drop on a stack", mk::Drop(), 3, U, 1, {{7, 1}, {3, 1}, {3, 5}}, {},
-       "Dropping item, now carrying 0", 3, U, 0, {{7, 1}, {3, 2}, {3, 5}}},
+      {"drop on a new cell goes in front",
+       mk::Drop(),
+       7,
+       U,
+       2,
+       {{3, 1}},
+       {},
+       "Dropping item, now carrying 1",
+       7,
+       U,
+       1,
+       {{7, 1}, {3, 1}}},
+      {"drop on a stack",
+       mk::Drop(),
+       3,
+       U,
+       1,
+       {{7, 1}, {3, 1}, {3, 5}},
+       {},
+       "Dropping item, now carrying 0",
+       3,
+       U,
+       0,
+       {{7, 1}, {3, 2}, {3, 5}}},
       // Counts are 32-bit: what cannot be counted fails and changes nothing.
-      {"take by a full robot", mk::Take(), 7, U, kMax, {{7, 2}}, {}, "Failed taking item", 7, U,
-       kMax, {{7, 2}}},
-      {"drop onto a full stack", mk::Drop(), 7, U, 4, {{7, kMax}}, {}, "Failed dropping item", 7,
-       U, 4, {{7, kMax}}},
-      {"drop beside a full stack", mk::Drop(), 8, U, kMax, {{7, kMax}}, {},
-       "Dropping item, now carrying 2147483646", 8, U, kMax - 1, {{8, 1}, {7, kMax}}},
-      {"take from a full stack", mk::Take(), 7, U, 0, {{7, kMax}}, {},
-       "Taking item, now carrying 1", 7, U, 1, {{7, kMax - 1}}},
+      {"take by a full robot",
+       mk::Take(),
+       7,
+       U,
+       kMax,
+       {{7, 2}},
+       {},
+       "Failed taking item",
+       7,
+       U,
+       kMax,
+       {{7, 2}}},
+      {"drop onto a full stack",
+       mk::Drop(),
+       7,
+       U,
+       4,
+       {{7, kMax}},
+       {},
+       "Failed dropping item",
+       7,
+       U,
+       4,
+       {{7, kMax}}},
+      {"drop beside a full stack",
+       mk::Drop(),
+       8,
+       U,
+       kMax,
+       {{7, kMax}},
+       {},
+       "Dropping item, now carrying 2147483646",
+       8,
+       U,
+       kMax - 1,
+       {{8, 1}, {7, kMax}}},
+      {"take from a full stack",
+       mk::Take(),
+       7,
+       U,
+       0,
+       {{7, kMax}},
+       {},
+       "Taking item, now carrying 1",
+       7,
+       U,
+       1,
+       {{7, kMax - 1}}},
   };
   for (const Case& c : cases) {
     const Area a = area(c.objects, c.walls);
@@ -191,8 +322,7 @@ TEST(Step, Conditions) {
   };
   const ProgramPtr loop = mk::While(mk::Facing_up(), mk::Turn());
   const std::vector<Case> cases = {
-      {mk::IfThen(mk::Facing_up(), mk::Take()), U, "IfThen-condition satisfied, executing",
-       "Take"},
+      {mk::IfThen(mk::Facing_up(), mk::Take()), U, "IfThen-condition satisfied, executing", "Take"},
       {mk::IfThen(mk::Facing_up(), mk::Take()), D, "IfThen-condition NOT satisfied, skipping",
        "End"},
       {mk::IfThenElse(mk::Facing_up(), mk::Take(), mk::Drop()), U,
@@ -242,13 +372,14 @@ TEST(Step, WhileWalksToTheEdge) {
 // Left-nested (as the parser reads "a &> b &> c") and right-nested sequences run alike.
 TEST(Step, NestingOfSequencesDoesNotMatter) {
   const std::vector<ProgramPtr> parts = {
-      mk::Turn(), mk::Forward(),
-      mk::IfThen(mk::Field_has_item(), mk::Seq(mk::Take(), mk::Take())),
+      mk::Turn(), mk::Forward(), mk::IfThen(mk::Field_has_item(), mk::Seq(mk::Take(), mk::Take())),
       mk::While(mk::Is_carrying(), mk::Seq(mk::Drop(), mk::Turn())), mk::Forward()};
   ProgramPtr left = parts[0];
-  for (std::size_t i = 1; i < parts.size(); ++i) left = mk::Seq(left, parts[i]);
+  for (std::size_t i = 1; i < parts.size(); ++i)
+    left = mk::Seq(left, parts[i]);
   ProgramPtr right = parts.back();
-  for (std::size_t i = parts.size() - 1; i-- > 0;) right = mk::Seq(parts[i], right);
+  for (std::size_t i = parts.size() - 1; i-- > 0;)
+    right = mk::Seq(parts[i], right);
 
   Area a1 = area({{20, 3}}), a2 = area({{20, 3}});
   State s1 = robot(left, 0, R), s2 = robot(right, 0, R);
@@ -278,7 +409,8 @@ TEST(Step, NestingOfSequencesDoesNotMatter) {
 }
 
 TEST(Step, CallRunsTheBodyThenWhatFollows) {
-  const FunctionList funcs = {mk::Def("three", mk::Seq(mk::Turn(), mk::Seq(mk::Turn(), mk::Turn())))};
+  const FunctionList funcs = {
+      mk::Def("three", mk::Seq(mk::Turn(), mk::Seq(mk::Turn(), mk::Turn())))};
   Area a = area();
   State s = robot(mk::Seq(mk::Call("three"), mk::Forward()), 41, U, 0, funcs);
   LogCapture log;
@@ -336,12 +468,18 @@ TEST(Step, EndlessCallChainsStop) {
   };
   const std::vector<Case> cases = {
       {"main = main", mk::Call("main"), {mk::Def("main", mk::Call("main"))}, "main"},
-      {"f = g, g = f", mk::Seq(mk::Call("f"), mk::Turn()),
-       {mk::Def("g", mk::Call("f")), mk::Def("f", mk::Call("g"))}, "f"},
-      {"f = f &> go_forward", mk::Call("f"),
-       {mk::Def("f", mk::Seq(mk::Call("f"), mk::Forward()))}, "f"},
-      {"reached through a finished part", mk::Seq(mk::End(), mk::Call("h")),
-       {mk::Def("h", mk::Call("loop")), mk::Def("loop", mk::Call("loop"))}, "h"},
+      {"f = g, g = f",
+       mk::Seq(mk::Call("f"), mk::Turn()),
+       {mk::Def("g", mk::Call("f")), mk::Def("f", mk::Call("g"))},
+       "f"},
+      {"f = f &> go_forward",
+       mk::Call("f"),
+       {mk::Def("f", mk::Seq(mk::Call("f"), mk::Forward()))},
+       "f"},
+      {"reached through a finished part",
+       mk::Seq(mk::End(), mk::Call("h")),
+       {mk::Def("h", mk::Call("loop")), mk::Def("loop", mk::Call("loop"))},
+       "h"},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -363,7 +501,8 @@ TEST(Step, LongCallChainReachesItsStatement) {
     return n;
   };
   FunctionList funcs;
-  for (int i = 0; i < 5000; ++i) funcs.push_back(mk::Def(name(i), mk::Call(name(i + 1))));
+  for (int i = 0; i < 5000; ++i)
+    funcs.push_back(mk::Def(name(i), mk::Call(name(i + 1))));
   funcs.push_back(mk::Def("f5000", mk::Turn()));
   LogCapture log;
   const StepResult r = stepRobot(area(), robot(mk::Call("f0"), 0, U, 0, std::move(funcs)));

@@ -45,7 +45,8 @@ TEST(TickLines, NumbersCountPositions) {
       {{"Idling", "", "Turning right"}, {"Robot 1: Idling", "Robot 3: Turning right"}},
       {{"", "", "", "", "", "", "", "", "", "Idling"}, {"Robot 10: Idling"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(robotLogLines(c.messages), c.lines);
+  for (const Case& c : cases)
+    EXPECT_EQ(robotLogLines(c.messages), c.lines);
 }
 
 TEST(TickLines, SeparatorText) {
@@ -64,20 +65,20 @@ TEST(StepAll, AreaPassesFromRobotToRobot) {
   const Robots robots = {robot(mk::Take(), 7), robot(mk::Take(), 7), robot(mk::End(), 7),
                          robot(mk::Drop(), 7)};
   const StepAllResult r = stepAllRobots(area, robots);
-  EXPECT_EQ(r.messages,
-            (Lines{"Taking item, now carrying 1", "Failed taking item", "", "Failed dropping item"}));
+  EXPECT_EQ(r.messages, (Lines{"Taking item, now carrying 1", "Failed taking item", "",
+                               "Failed dropping item"}));
   EXPECT_TRUE(r.area.objects->empty());
   ASSERT_EQ(r.robots.size(), 4u);
   EXPECT_EQ(r.robots[0].numItems, 1);
   EXPECT_EQ(r.robots[1].numItems, 0);
   // A robot that drops is seen by those after it.
-  const StepAllResult back = stepAllRobots(
-      r.area, {robot(mk::IfThen(mk::Field_has_item(), mk::Idle()), 7),
-               makeState(1, Facing::FUp, 7, mk::Drop(), {}, "p.vk"),
-               robot(mk::IfThen(mk::Field_has_item(), mk::Idle()), 7)});
-  EXPECT_EQ(back.messages, (Lines{"IfThen-condition NOT satisfied, skipping",
-                                  "Dropping item, now carrying 0",
-                                  "IfThen-condition satisfied, executing"}));
+  const StepAllResult back =
+      stepAllRobots(r.area, {robot(mk::IfThen(mk::Field_has_item(), mk::Idle()), 7),
+                             makeState(1, Facing::FUp, 7, mk::Drop(), {}, "p.vk"),
+                             robot(mk::IfThen(mk::Field_has_item(), mk::Idle()), 7)});
+  EXPECT_EQ(back.messages,
+            (Lines{"IfThen-condition NOT satisfied, skipping", "Dropping item, now carrying 0",
+                   "IfThen-condition satisfied, executing"}));
 }
 
 TEST(Tick, LogsSeparatorThenLinesAndStoresTheWorld) {
@@ -140,11 +141,12 @@ TEST(Tick, RuntimeErrorLinesComeBeforeTheSeparator) {
                        robot(mk::Call("main"), 0, Facing::FUp, loops, "b.vk")});
   LogCapture log;
   EXPECT_TRUE(simulationTick(areaVar, robotsVar));
-  EXPECT_EQ(log.lines,
-            (Lines{"\nERROR in a.vk : Runtime error: function \"ghost\" not found\n ->  Skipping call",
-                   "\nERROR in b.vk : Runtime error: function \"main\" calls itself without end\n "
-                   "->  Stopping program",
-                   kSep, "Robot 1: Turning right", "Robot 2: Idling", "Robot 3: Idling"}));
+  EXPECT_EQ(
+      log.lines,
+      (Lines{"\nERROR in a.vk : Runtime error: function \"ghost\" not found\n ->  Skipping call",
+             "\nERROR in b.vk : Runtime error: function \"main\" calls itself without end\n "
+             "->  Stopping program",
+             kSep, "Robot 1: Turning right", "Robot 2: Idling", "Robot 3: Idling"}));
   log.lines.clear();
   EXPECT_FALSE(simulationTick(areaVar, robotsVar));
   EXPECT_TRUE(log.lines.empty());

@@ -15,9 +15,17 @@ TEST(WorldCells, ColumnAndRowByFloorDivision) {
     ColRow expected;
   };
   const std::vector<Case> cases = {
-      {0, {0, 0}},     {19, {19, 0}},   {20, {0, 1}},    {299, {19, 14}},
-      {300, {0, 15}},  {-1, {19, -1}},  {-20, {0, -1}},  {-21, {19, -2}},
-      {-19, {1, -1}},  {-40, {0, -2}},  {12345, {5, 617}},
+      {0, {0, 0}},
+      {19, {19, 0}},
+      {20, {0, 1}},
+      {299, {19, 14}},
+      {300, {0, 15}},
+      {-1, {19, -1}},
+      {-20, {0, -1}},
+      {-21, {19, -2}},
+      {-19, {1, -1}},
+      {-40, {0, -2}},
+      {12345, {5, 617}},
       {std::numeric_limits<Cell>::min(), {12, -107374183}},
       {std::numeric_limits<Cell>::max(), {7, 107374182}},
   };
@@ -73,8 +81,8 @@ TEST(WorldItems, FullStackDoesNotWrapRound) {
 
 TEST(WorldValues, ConstructorsTakeFieldsInOrder) {
   const VokriParser::ProgramPtr prog = VokriParser::mk::Turn();
-  const State s = makeState(3, Facing::FLeft, 42, prog, {VokriParser::mk::Def("main", prog)},
-                            "programs/a.vk");
+  const State s =
+      makeState(3, Facing::FLeft, 42, prog, {VokriParser::mk::Def("main", prog)}, "programs/a.vk");
   EXPECT_EQ(s.numItems, 3);
   EXPECT_EQ(s.facing, Facing::FLeft);
   EXPECT_EQ(s.pos, 42);
