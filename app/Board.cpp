@@ -24,7 +24,7 @@ constexpr int kBoardHeight = kCell * World::kRows;    // 375
 constexpr int kMaxStack = 10;                         // "10.png" stands for every other count
 
 // Cells far off the board (a long number in a map file can come out as any 32-bit cell) would
-// overflow int pixel coordinates, and the toolkit's renderer wraps coordinates of a few million.
+// overflow int pixel coordinates, and the toolkit's renderer copes only with a few million.
 // Nothing that far away can reach the panel, so it is left out.
 constexpr std::int64_t kFarAway = std::int64_t{1} << 20;
 

@@ -585,7 +585,9 @@ TEST_F(Board, PanelPaintsTheSameBoardThroughItsBuffer) {
   World::RobotsVar robotsVar({robotAt(22, Facing::FRight)});
   const wxImage expected = render(areaVar, robotsVar);
 
-  auto* frame = new wxFrame(nullptr, wxID_ANY, "board", wxPoint(0, 0));
+  // Away from the top left corner, where other window tests' frames open on the same display:
+  // the grab reads what the screen shows.
+  auto* frame = new wxFrame(nullptr, wxID_ANY, "board", wxPoint(740, 600));
   auto* panel = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxSize(kPanelWidth, kPanelHeight));
   panel->SetBackgroundColour(*wxWHITE);
   int paints = 0;
@@ -599,6 +601,7 @@ TEST_F(Board, PanelPaintsTheSameBoardThroughItsBuffer) {
     wxYield();
     wxMilliSleep(10);
   }
+  frame->Raise();
   panel->Refresh();
   panel->Update();
   for (int i = 0; i < 20; ++i) {
