@@ -14,6 +14,7 @@
 #include "robot/Load.h"
 #include "robot/Log.h"
 #include "robot/Tick.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -56,21 +57,6 @@ std::vector<Example> shippedExamples() {
             [](const Example& a, const Example& b) { return a.name < b.name; });
   return examples;
 }
-
-class LogCapture {
- public:
-  LogCapture()
-      : previous_(
-            World::setLogSink([this](std::string_view message) { lines.emplace_back(message); })) {}
-  ~LogCapture() { World::setLogSink(std::move(previous_)); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<std::string> lines;
-
- private:
-  World::LogSink previous_;
-};
 
 struct Finished {
   World::AreaVar area;

@@ -12,6 +12,8 @@
 #include "robot/Log.h"
 #include "robot/Step.h"
 #include "robot/Tick.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -24,54 +26,6 @@ using World::RobotDef;
 using World::State;
 
 namespace fs = std::filesystem;
-
-// A fresh folder for the files of one test, removed with everything in it afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "vokri-load-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // Writes `content` byte for byte and returns the file's path.
-  std::string write(const std::string& name, const std::string& content) const {
-    const fs::path path = root_ / name;
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-    return path.string();
-  }
-  std::string folder(const std::string& name) const {
-    fs::create_directory(root_ / name);
-    return (root_ / name).string();
-  }
-  std::string missing(const std::string& name) const { return (root_ / name).string(); }
-
- private:
-  fs::path root_;
-};
-
-// Collects every logged message while it lives.
-class LogCapture {
- public:
-  LogCapture()
-      : previous_(
-            World::setLogSink([this](std::string_view message) { lines.emplace_back(message); })) {}
-  ~LogCapture() { World::setLogSink(std::move(previous_)); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::vector<std::string> lines;
-
- private:
-  World::LogSink previous_;
-};
 
 std::string programLine(const std::string& path, const std::string& message) {
   return "\nERROR in " + path + " : " + message + "\n  -> Using empty program instead";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "robot/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -16,17 +17,6 @@ using VokriParser::FunctionList;
 using VokriParser::ProgramPtr;
 
 // Collects every logged message while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = setLogSink([this](std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { setLogSink(std::move(previous_)); }
-  std::vector<std::string> lines;
-
- private:
-  LogSink previous_;
-};
 
 const std::string kFile = "programs/robo.vk";
 

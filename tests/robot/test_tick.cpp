@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "robot/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -13,18 +14,6 @@ using namespace World;
 namespace mk = VokriParser::mk;
 using VokriParser::ProgramPtr;
 using Lines = std::vector<std::string>;
-
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = setLogSink([this](std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { setLogSink(std::move(previous_)); }
-  Lines lines;
-
- private:
-  LogSink previous_;
-};
 
 State robot(ProgramPtr prog, Cell pos = 0, Facing facing = Facing::FRight,
             VokriParser::FunctionList funcs = {}, std::string file = "programs/r.vk") {
