@@ -25,7 +25,6 @@ using World::Facing;
 using World::RobotDef;
 using World::State;
 
-namespace fs = std::filesystem;
 
 std::string programLine(const std::string& path, const std::string& message) {
   return "\nERROR in " + path + " : " + message + "\n  -> Using empty program instead";
