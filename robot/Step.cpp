@@ -112,7 +112,7 @@ void logMissingFunction(const std::string& name, const std::string& path) {
 
 void logEndlessCalls(const std::string& name, const std::string& path) {
   logMessage("\nERROR in " + path + " : Runtime error: function \"" + name +
-             "\" calls itself without end\n ->  Stopping program");
+             "\" never reaches a statement\n ->  Stopping program");
 }
 
 Facing turnedRight(Facing f) {

@@ -63,6 +63,21 @@ State makeState(std::int32_t numItems, Facing facing, Cell pos, VokriParser::Pro
       numItems, facing, pos, std::move(prog), share(std::move(funcs)), share(std::move(file))};
 }
 
+const Shared<Objects>& noObjects() {
+  static const Shared<Objects> empty = share(Objects{});
+  return empty;
+}
+
+const Shared<Walls>& noWalls() {
+  static const Shared<Walls> empty = share(Walls{});
+  return empty;
+}
+
+const Shared<std::string>& noText() {
+  static const Shared<std::string> empty = share(std::string{});
+  return empty;
+}
+
 Area makeArea(Objects objects, Walls walls, std::string mapfile) {
   return Area{share(std::move(objects)), share(std::move(walls)), share(std::move(mapfile))};
 }

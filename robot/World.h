@@ -52,19 +52,24 @@ struct State {
   std::int32_t numItems = 0;
   Facing facing = Facing::FUp;
   Cell pos = 0;
-  VokriParser::ProgramPtr prog;           // what is left to run; End when nothing is
+  VokriParser::ProgramPtr prog;             // what is left to run; End when nothing is
   Shared<VokriParser::FunctionList> funcs;  // the definitions of its program file
-  Shared<std::string> file;               // the path of that file
+  Shared<std::string> file;                 // the path of that file
 };
 
 State makeState(std::int32_t numItems, Facing facing, Cell pos, VokriParser::ProgramPtr prog,
                 VokriParser::FunctionList funcs, std::string file);
 
+// Shared empty values, so that a default Area is a valid empty world rather than null lists.
+const Shared<Objects>& noObjects();
+const Shared<Walls>& noWalls();
+const Shared<std::string>& noText();
+
 // The world without its robots.
 struct Area {
-  Shared<Objects> objects;
-  Shared<Walls> walls;
-  Shared<std::string> mapfile;
+  Shared<Objects> objects = noObjects();
+  Shared<Walls> walls = noWalls();
+  Shared<std::string> mapfile = noText();
 };
 
 Area makeArea(Objects objects, Walls walls, std::string mapfile);

@@ -36,7 +36,7 @@ std::string missingLine(const std::string& name) {
 
 std::string endlessLine(const std::string& name) {
   return "\nERROR in " + kFile + " : Runtime error: function \"" + name +
-         "\" calls itself without end\n ->  Stopping program";
+         "\" never reaches a statement\n ->  Stopping program";
 }
 
 bool isEnd(const ProgramPtr& p) {

@@ -133,12 +133,45 @@ TEST(Tick, RuntimeErrorLinesComeBeforeTheSeparator) {
   EXPECT_EQ(
       log.lines,
       (Lines{"\nERROR in a.vk : Runtime error: function \"ghost\" not found\n ->  Skipping call",
-             "\nERROR in b.vk : Runtime error: function \"main\" calls itself without end\n "
+             "\nERROR in b.vk : Runtime error: function \"main\" never reaches a statement\n "
              "->  Stopping program",
              kSep, "Robot 1: Turning right", "Robot 2: Idling", "Robot 3: Idling"}));
   log.lines.clear();
   EXPECT_FALSE(simulationTick(areaVar, robotsVar));
   EXPECT_TRUE(log.lines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// simulationTick writes its lines itself; they must be exactly the lines robotLogLines makes
+// from the same step messages, also for long numbers and robot numbers above 9.
+TEST(Tick, LinesAgreeWithRobotLogLinesForLargeNumbers) {
+  const Area area = makeArea({{7, 2147483647}, {8, 5}}, {}, "maps/m.map");
+  Robots robots;
+  for (int i = 0; i < 9; ++i)
+    robots.push_back(robot(i % 2 ? mk::End() : mk::Turn(), i));
+  State carrier = robot(mk::Take(), 8);
+  carrier.numItems = 2147483646;
+  robots.push_back(carrier);  // robot 10
+  State dropper = robot(mk::Drop(), 3);
+  dropper.numItems = 1000000;
+  robots.push_back(dropper);               // robot 11
+  robots.push_back(robot(mk::Take(), 7));  // robot 12: a stack of 2147483647 items
+
+  const StepAllResult expected = stepAllRobots(area, robots);
+  Lines want = {kSep};
+  for (const std::string& line : robotLogLines(expected.messages))
+    want.push_back(line);
+  ASSERT_EQ(want[want.size() - 3], "Robot 10: Taking item, now carrying 2147483647");
+  ASSERT_EQ(want[want.size() - 2], "Robot 11: Dropping item, now carrying 999999");
+
+  AreaVar areaVar(area);
+  RobotsVar robotsVar(robots);
+  LogCapture log;
+  EXPECT_TRUE(simulationTick(areaVar, robotsVar));
+  EXPECT_EQ(log.lines, want);
 }
 
 }  // namespace
