@@ -56,13 +56,15 @@ struct Tables {
 };
 
 // Action values: a >= 1 shift to state a - 1, 0 error, -1 accept, a <= -2 reduce by rule -a - 1.
-constexpr int actionOf(const Tables& t, int state, int terminal) {
-  const int i = t.lrActionBase[state] + terminal;
+// States and indexes are pointer-sized: the parse is a chain of these lookups, each on the state
+// the last one gave, and a narrower type would be widened again at every link.
+constexpr std::ptrdiff_t actionOf(const Tables& t, std::ptrdiff_t state, std::ptrdiff_t terminal) {
+  const std::ptrdiff_t i = t.lrActionBase[state] + terminal;
   if (i >= 0 && i < t.tableSize && t.lrCheck[i] == terminal) return t.lrTable[i];
   return t.lrDefault[state];
 }
 
-constexpr int gotoOf(const Tables& t, int state, int nonterminal) {
+constexpr std::ptrdiff_t gotoOf(const Tables& t, std::ptrdiff_t state, std::ptrdiff_t nonterminal) {
   return t.lrTable[t.lrGotoBase[state] + nonterminal];
 }
 
@@ -102,36 +104,40 @@ template <class G, class Source>
 ErrorMonad::LexE<typename G::Result> parse(Source& source) {
   using Value = typename G::Value;
   constexpr const Tables& t = G::tables;
-  std::vector<int> stateStack{0};
+  // stateStack[k] is the state below valueStack[k]; the top state is also kept in `state`, so
+  // that the next lookup does not wait for the stack.
+  std::vector<std::int16_t> stateStack{0};
   std::vector<Value> valueStack;
   stateStack.reserve(64);
   valueStack.reserve(64);
+  std::ptrdiff_t state = 0;
   typename G::Token token{};
   bool haveToken = source.next(token);
   for (;;) {
-    int terminal = t.endTerminal;
+    std::ptrdiff_t terminal = t.endTerminal;
     if (haveToken && (terminal = G::terminalOf(token)) == 0) return G::parseError(&token);
-    int action = actionOf(t, stateStack.back(), terminal);
+    std::ptrdiff_t action = actionOf(t, state, terminal);
     while (action <= -2) {
-      const int rule = -action - 1;
-      const std::size_t length = t.ruleLength[rule];
-      if (length == 0) {  // an empty rule first makes the slot that its value goes to
-        valueStack.emplace_back();
-        stateStack.push_back(0);
-      }
+      const std::ptrdiff_t rule = -action - 1;
+      const std::size_t length = static_cast<std::size_t>(t.ruleLength[rule]);
       // The value replaces the rule's leftmost symbol and the others are dropped; below them
-      // lies the state that the pop uncovers.
-      const std::size_t first = valueStack.size() - (length == 0 ? 1 : length);
-      G::reduce(rule, &valueStack[first]);
+      // lies the state that the pop uncovers. An empty rule first makes the slot that its value
+      // goes to, above the top state.
+      const std::size_t first = valueStack.size() - length;
+      const std::ptrdiff_t uncovered = length == 0 ? state : stateStack[first];
+      if (length == 0) valueStack.emplace_back();
+      G::reduce(static_cast<int>(rule), &valueStack[first]);
       valueStack.erase(valueStack.begin() + static_cast<std::ptrdiff_t>(first) + 1,
                        valueStack.end());
+      state = gotoOf(t, uncovered, t.ruleNonterminal[rule]);
       stateStack.resize(first + 2);
-      stateStack[first + 1] = gotoOf(t, stateStack[first], t.ruleNonterminal[rule]);
-      action = actionOf(t, stateStack.back(), terminal);
+      stateStack[first + 1] = static_cast<std::int16_t>(state);
+      action = actionOf(t, state, terminal);
     }
     if (action >= 1) {
       valueStack.push_back(G::shift(token));
-      stateStack.push_back(action - 1);
+      state = action - 1;
+      stateStack.push_back(static_cast<std::int16_t>(state));
       haveToken = source.next(token);
     } else if (action == -1) {
       return ErrorMonad::Ok<typename G::Result>{G::accept(std::move(valueStack.back()))};

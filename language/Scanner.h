@@ -12,20 +12,28 @@
 // token even where the default would go on (the line feed that ends a comment).
 //
 // One scan takes the longest match. It runs the automaton from the token's first byte for as
-// long as transitions exist, remembering the last accepting state it passed, and then answers
-// with that accept. The bytes it read after that state are left unconsumed; the next scan
-// starts right after the token and reads them again. This read-ahead is safe because every
-// token is recognised from its own first byte, with no left or right context, so nothing seen
-// beyond the token changes what the token is. It is cheap because it never goes past the end
+// long as transitions exist and answers with the last accepting state it passed. Where the
+// automaton stops is nearly always that state, so the scan loop of the lexers looks only there
+// and runs the automaton once more over the same bytes, remembering each accept, when it is
+// not. The bytes read after the last accept are left unconsumed; the next scan starts right
+// after the token and reads them again. This read-ahead is safe because every token is
+// recognised from its own first byte, with no left or right context, so nothing seen beyond
+// the token changes what the token is. It is cheap because it never goes past the end
 // of the text and, for the rules of both languages, never more than one byte beyond the last
 // accept. The start state accepts nothing, so every token and every skip takes at least one
 // byte, and the scan loop ends on every input.
+//
+// Positions follow matches, not bytes: the scan loop gives a byte's offset and column as its
+// distance from a remembered place (TextCursor), and walks a match byte by byte with movePos
+// only when the automaton saw a tab or a line feed in it, which in both languages happens
+// only in white space and comments.
 //
 // The engine is written once, inline, and parameterised by a DfaTables value. Each lexer passes
 // a constant one, so the compiler sees the table addresses in the inner loop; there is no
 // per-byte call, allocation or virtual dispatch.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -131,13 +139,16 @@ struct DfaTables {
 
 // The state after byte c in state s; -1 where the automaton cannot go on. The check and the
 // next entry share their index, so a byte costs one short chain of loads: the base, then both.
-inline int transition(const DfaTables& dfa, int s, unsigned char c) {
+// States and indexes are pointer-sized throughout: a narrower state would be widened again on
+// every byte, in the middle of that chain.
+inline std::ptrdiff_t transition(const DfaTables& dfa, std::ptrdiff_t s, unsigned char c) {
   const auto state = static_cast<std::size_t>(s);
+  const std::ptrdiff_t i = std::ptrdiff_t{dfa.base[state]} + c;
+  const std::ptrdiff_t fallback = dfa.defaults[state];
   // A negative index wraps to a huge one and fails the bound as well.
-  const auto i = static_cast<std::size_t>(dfa.base[state] + c);
-  const int fallback = dfa.defaults[state];
-  if (i >= dfa.check.size()) return fallback;
-  return dfa.check[i] == c ? dfa.next[i] : fallback;
+  if (static_cast<std::size_t>(i) >= dfa.check.size()) return fallback;
+  return dfa.check[static_cast<std::size_t>(i)] == c ? dfa.next[static_cast<std::size_t>(i)]
+                                                     : fallback;
 }
 
 // The longest prefix of the text that a rule accepts: its length and its dfaAccept entry,
@@ -148,14 +159,14 @@ struct Match {
 };
 
 inline Match longestMatch(const DfaTables& dfa, std::string_view text) {
-  int state = 0;
+  std::ptrdiff_t state = 0;
   std::size_t length = 0;
   Match match{0, acceptNone};
   while (true) {
     const int a = dfa.accept[static_cast<std::size_t>(state)];
     if (a != acceptNone) match = Match{length, a};
     if (length == text.size()) break;
-    const int next = transition(dfa, state, static_cast<unsigned char>(text[length]));
+    const std::ptrdiff_t next = transition(dfa, state, static_cast<unsigned char>(text[length]));
     if (next < 0) break;
     state = next;
     ++length;
@@ -185,48 +196,112 @@ struct Lexeme {
   int rule;
 };
 
-// Scans past skipped text to the next token and moves `input` behind it. False at the end of
+// The scan loop's place in a text. Positions are not moved byte by byte: the offset of a byte
+// is its distance from `origin`, and its column is its distance from `lineAnchor`, a byte of the
+// same line with no tab between the two. Only a tab or a line feed moves the anchor, so a match
+// without either moves the position by its length alone.
+struct TextCursor {
+  const unsigned char* next;        // the next byte to read
+  const unsigned char* end;         // the end of the text
+  const unsigned char* origin;      // the byte at originOffset
+  std::int64_t originOffset;        //
+  std::int64_t lineNo;              // of the next byte
+  const unsigned char* lineAnchor;  // the byte at column anchorCol
+  std::int64_t anchorCol;           //
+
+  explicit TextCursor(const ScanInput& input)
+      : next(reinterpret_cast<const unsigned char*>(input.restText.data())),
+        end(next + input.restText.size()),
+        origin(next),
+        originOffset(input.inputPos.offset),
+        lineNo(input.inputPos.lineNo),
+        lineAnchor(next),
+        anchorCol(input.inputPos.colNo) {}
+
+  SourcePos posOf(const unsigned char* at) const {
+    return SourcePos{originOffset + (at - origin), lineNo, anchorCol + (at - lineAnchor)};
+  }
+
+  // Moves past the bytes up to `to`. Only a text with a tab or a line feed in it (`turns`) is
+  // walked byte by byte, with movePos.
+  void moveTo(const unsigned char* to, bool turns) {
+    if (turns) {
+      SourcePos pos = posOf(next);
+      for (const unsigned char* at = next; at != to; ++at)
+        pos = movePos(pos, *at);
+      lineNo = pos.lineNo;
+      lineAnchor = to;
+      anchorCol = pos.colNo;
+    }
+    next = to;
+  }
+};
+
+// Whether c moves a position other than by one column.
+constexpr bool turnsPos(unsigned char c) {
+  return c == '\t' || c == '\n';
+}
+
+// Scans past skipped text to the next token and moves the cursor behind it. False at the end of
 // the text, and at a lexical error, which then fills `error`; every later call is false too.
-// This is the loop of scanToken results that the lexers run, written out over local copies of
-// the input so that the hot path builds no ScanResult and keeps the position in registers.
-inline bool nextLexeme(const DfaTables& dfa, ScanInput& input, std::optional<std::string>& error,
-                       Lexeme& out) {
-  SourcePos pos = input.inputPos;
-  std::string_view rest = input.restText;
-  unsigned char prev = input.prevChar;
+// This is the loop of scanToken results that the lexers run, written out so that the hot path
+// builds no ScanResult and keeps the automaton's state in a register. The automaton runs as far
+// as it can go; where it stops is almost always an accepting state, which is then the longest
+// match. Only when it is not does the scan look back for the last accept it passed.
+[[gnu::always_inline]] inline bool nextLexeme(const DfaTables& dfa, TextCursor& cursor,
+                                              std::optional<std::string>& error, Lexeme& out) {
   while (true) {
-    const Match match = longestMatch(dfa, rest);
-    if (match.accept == acceptNone) {
-      if (!rest.empty()) {
-        // A copy, so that pos never has its address taken and stays in registers.
-        const SourcePos at = pos;
-        error = lexicalErrorMessage(at);
+    const unsigned char* const start = cursor.next;
+    if (start == cursor.end) return false;
+    const unsigned char* stop = start;
+    std::ptrdiff_t state = 0;
+    // Noted on the way, off the automaton's chain of loads, so that placing the match needs no
+    // second pass over its bytes.
+    bool turns = false;
+    do {
+      const unsigned char c = *stop;
+      const std::ptrdiff_t to = transition(dfa, state, c);
+      if (to < 0) break;
+      turns |= turnsPos(c);
+      state = to;
+      ++stop;
+    } while (stop != cursor.end);
+    int accept = dfa.accept[static_cast<std::size_t>(state)];
+    if (accept == acceptNone) {
+      const Match match =
+          longestMatch(dfa, {reinterpret_cast<const char*>(start), std::size_t(stop - start)});
+      accept = match.accept;
+      stop = start + match.length;
+      if (accept == acceptNone) {
+        error = lexicalErrorMessage(cursor.posOf(start));
         // Nothing after the first error is looked at.
-        rest = {};
+        cursor.end = start;
+        return false;
       }
-      input.inputPos = pos;
-      input.prevChar = prev;
-      input.restText = rest;
-      return false;
+      turns = std::any_of(start, stop, turnsPos);
     }
-    const SourcePos start = pos;
-    for (std::size_t k = 0; k < match.length; ++k) {
-      pos = movePos(pos, static_cast<unsigned char>(rest[k]));
-    }
-    prev = static_cast<unsigned char>(rest[match.length - 1]);
-    if (match.accept != acceptSkip) {
-      // Field by field: building whole structs here and copying them made the processor wait
-      // on its own stores, at a cost like that of the scan of a short token.
-      out.pos = start;
-      out.text = rest.substr(0, match.length);
-      out.rule = match.accept;
-      input.inputPos = pos;
-      input.prevChar = prev;
-      input.restText = rest.substr(match.length);
+    if (accept != acceptSkip) {
+      out.pos = cursor.posOf(start);
+      out.text = {reinterpret_cast<const char*>(start), std::size_t(stop - start)};
+      out.rule = accept;
+      cursor.moveTo(stop, turns);
       return true;
     }
-    rest.remove_prefix(match.length);
+    cursor.moveTo(stop, turns);
   }
+}
+
+// The same over a ScanInput, which it moves behind the token.
+inline bool nextLexeme(const DfaTables& dfa, ScanInput& input, std::optional<std::string>& error,
+                       Lexeme& out) {
+  TextCursor cursor(input);
+  const unsigned char* const from = cursor.next;
+  const bool found = nextLexeme(dfa, cursor, error, out);
+  input.inputPos = cursor.posOf(cursor.next);
+  if (cursor.next != from) input.prevChar = cursor.next[-1];
+  input.restText = {reinterpret_cast<const char*>(cursor.next),
+                    std::size_t(cursor.end - cursor.next)};
+  return found;
 }
 
 // The scan loop behind a lexer: every token of the stream's text, or only the first lexical

@@ -115,11 +115,11 @@ std::string showTValue(const TValue& kind, int precedence) {
   return precedence > 10 ? "(" + text + ")" : text;
 }
 
-TokenStream::TokenStream(std::string_view text) : input_(Scanner::startInput(text)) {}
+TokenStream::TokenStream(std::string_view text) : cursor_(Scanner::startInput(text)) {}
 
 bool TokenStream::next(Token& out) {
   Scanner::Lexeme lexeme{};
-  if (!Scanner::nextLexeme(scanTables, input_, error_, lexeme)) return false;
+  if (!Scanner::nextLexeme(scanTables, cursor_, error_, lexeme)) return false;
   const auto rule = static_cast<ScanRule>(lexeme.rule);
   out.tokenPos = lexeme.pos;
   out.tokenText = lexeme.text;

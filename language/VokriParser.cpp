@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "VokriParseTables.h"
+#include "VokriScanTables.h"
 #include "language/LrDriver.h"
 
 namespace VokriParser {
@@ -27,41 +28,61 @@ constexpr std::size_t kindIndex() {
   }
 }
 
-// Terminal number by the index of the token kind in TValue; 0 for ";", which has none.
-constexpr auto kTerminalByKind = [] {
+// The grammar's terminal of each token, by the index of its kind in TValue and by the scanner
+// rule that makes it; 0 for ";", which has none.
+struct TerminalTables {
+  std::array<std::int8_t, std::variant_size_v<VokriLexer::TValue>> byKind{};
+  std::array<std::int8_t, VokriLexer::scanRuleCount> byRule{};
+};
+
+constexpr TerminalTables kTerminals = [] {
   namespace K = VokriLexer;
-  std::array<std::int8_t, std::variant_size_v<K::TValue>> table{};
-  auto set = [&table](std::size_t kind, int terminal) {
-    table[kind] = static_cast<std::int8_t>(terminal);
+  using R = K::ScanRule;
+  TerminalTables tables{};
+  auto set = [&tables](auto kind, R rule, int terminal) {
+    tables.byKind[kindIndex<decltype(kind)>()] = static_cast<std::int8_t>(terminal);
+    tables.byRule[static_cast<std::size_t>(rule)] = static_cast<std::int8_t>(terminal);
   };
-  set(kindIndex<K::TDefine>(), terminal::TDefine);
-  set(kindIndex<K::TSeq>(), terminal::TSeq);
-  set(kindIndex<K::TBO>(), terminal::TBO);
-  set(kindIndex<K::TBC>(), terminal::TBC);
-  set(kindIndex<K::TGo_forward>(), terminal::TGo_forward);
-  set(kindIndex<K::TTurn_right>(), terminal::TTurn_right);
-  set(kindIndex<K::TTake_item>(), terminal::TTake_item);
-  set(kindIndex<K::TDrop_item>(), terminal::TDrop_item);
-  set(kindIndex<K::TDo_nothing>(), terminal::TDo_nothing);
-  set(kindIndex<K::TWhile>(), terminal::TWhile);
-  set(kindIndex<K::TIfThen>(), terminal::TIfThen);
-  set(kindIndex<K::TIfThenElse>(), terminal::TIfThenElse);
-  set(kindIndex<K::TDoWhile>(), terminal::TDoWhile);
-  set(kindIndex<K::TAND>(), terminal::TAND);
-  set(kindIndex<K::TOR>(), terminal::TOR);
-  set(kindIndex<K::TNOT>(), terminal::TNOT);
-  set(kindIndex<K::TFront_free>(), terminal::TFront_free);
-  set(kindIndex<K::TRight_free>(), terminal::TRight_free);
-  set(kindIndex<K::TLeft_free>(), terminal::TLeft_free);
-  set(kindIndex<K::TIs_carrying>(), terminal::TIs_carrying);
-  set(kindIndex<K::TField_has_item>(), terminal::TField_has_item);
-  set(kindIndex<K::TFacing_up>(), terminal::TFacing_up);
-  set(kindIndex<K::TFacing_right>(), terminal::TFacing_right);
-  set(kindIndex<K::TFacing_down>(), terminal::TFacing_down);
-  set(kindIndex<K::TFacing_left>(), terminal::TFacing_left);
-  set(kindIndex<K::TName>(), terminal::TName);
-  return table;
+  set(K::TDefine{}, R::TDefine, terminal::TDefine);
+  set(K::TSeq{}, R::TSeq, terminal::TSeq);
+  set(K::TBO{}, R::TBO, terminal::TBO);
+  set(K::TBC{}, R::TBC, terminal::TBC);
+  set(K::TGo_forward{}, R::TGo_forward, terminal::TGo_forward);
+  set(K::TTurn_right{}, R::TTurn_right, terminal::TTurn_right);
+  set(K::TTake_item{}, R::TTake_item, terminal::TTake_item);
+  set(K::TDrop_item{}, R::TDrop_item, terminal::TDrop_item);
+  set(K::TDo_nothing{}, R::TDo_nothing, terminal::TDo_nothing);
+  set(K::TWhile{}, R::TWhile, terminal::TWhile);
+  set(K::TIfThen{}, R::TIfThen, terminal::TIfThen);
+  set(K::TIfThenElse{}, R::TIfThenElse, terminal::TIfThenElse);
+  set(K::TDoWhile{}, R::TDoWhile, terminal::TDoWhile);
+  set(K::TAND{}, R::TAND, terminal::TAND);
+  set(K::TOR{}, R::TOR, terminal::TOR);
+  set(K::TNOT{}, R::TNOT, terminal::TNOT);
+  set(K::TFront_free{}, R::TFront_free, terminal::TFront_free);
+  set(K::TRight_free{}, R::TRight_free, terminal::TRight_free);
+  set(K::TLeft_free{}, R::TLeft_free, terminal::TLeft_free);
+  set(K::TIs_carrying{}, R::TIs_carrying, terminal::TIs_carrying);
+  set(K::TField_has_item{}, R::TField_has_item, terminal::TField_has_item);
+  set(K::TFacing_up{}, R::TFacing_up, terminal::TFacing_up);
+  set(K::TFacing_right{}, R::TFacing_right, terminal::TFacing_right);
+  set(K::TFacing_down{}, R::TFacing_down, terminal::TFacing_down);
+  set(K::TFacing_left{}, R::TFacing_left, terminal::TFacing_left);
+  set(K::TName{}, R::TName, terminal::TName);
+  return tables;
 }();
+
+constexpr Scanner::DfaTables kScanTables{VokriLexer::dfaBase, VokriLexer::dfaDefault,
+                                         VokriLexer::dfaCheck, VokriLexer::dfaNext,
+                                         VokriLexer::dfaAccept};
+
+// "Line L: Parse error on string "text"" for a token refused at line L.
+Failed refusedToken(std::int64_t lineNo, std::string_view text) {
+  std::string message = "Line " + std::to_string(lineNo) + ": Parse error on string \"";
+  message += text;
+  message += '"';
+  return Failed{std::move(message)};
+}
 
 struct Grammar {
   using Token = VokriLexer::Token;
@@ -73,7 +94,7 @@ struct Grammar {
   static constexpr Lr::Tables tables{lrDefault,   lrActionBase,    lrGotoBase, lrTable,    lrCheck,
                                      lrTableSize, ruleNonterminal, ruleLength, endTerminal};
 
-  static int terminalOf(const Token& token) { return kTerminalByKind[token.tokenKind.index()]; }
+  static int terminalOf(const Token& token) { return kTerminals.byKind[token.tokenKind.index()]; }
 
   static Value shift(const Token& token) {
     if (const auto* name = std::get_if<VokriLexer::TName>(&token.tokenKind)) return name->name;
@@ -217,15 +238,43 @@ struct Grammar {
   static Failed parseError(const Token* first) { return vokriParseError(first); }
 };
 
+// The same grammar over the scanner's matches, for the parse that pulls them straight from the
+// scan: a match carries its rule, which gives the terminal without building a token kind.
+struct LexemeGrammar : Grammar {
+  using Token = Scanner::Lexeme;
+
+  static int terminalOf(const Token& lexeme) {
+    return kTerminals.byRule[static_cast<std::size_t>(lexeme.rule)];
+  }
+
+  static Value shift(const Token& lexeme) {
+    if (lexeme.rule == static_cast<int>(VokriLexer::ScanRule::TName)) return lexeme.text;
+    return std::monostate{};
+  }
+
+  static Failed parseError(const Token* first) {
+    if (first == nullptr) return vokriParseError(nullptr);
+    return refusedToken(first->pos.lineNo, first->text);
+  }
+};
+
+// The matches of a whole text, one at a time, and the lexical error that ended them, if any.
+class LexemeSource {
+ public:
+  explicit LexemeSource(std::string_view text) : cursor_(Scanner::startInput(text)) {}
+  bool next(Scanner::Lexeme& out) { return Scanner::nextLexeme(kScanTables, cursor_, error_, out); }
+  const std::optional<std::string>& error() const { return error_; }
+
+ private:
+  Scanner::TextCursor cursor_;
+  std::optional<std::string> error_;
+};
+
 }  // namespace
 
 Failed vokriParseError(const Token* firstRemaining) {
   if (firstRemaining == nullptr) return Failed{"Parse error on end of file"};
-  std::string message =
-      "Line " + std::to_string(firstRemaining->tokenPos.lineNo) + ": Parse error on string \"";
-  message += firstRemaining->tokenText;
-  message += '"';
-  return Failed{std::move(message)};
+  return refusedToken(firstRemaining->tokenPos.lineNo, firstRemaining->tokenText);
 }
 
 Failed vokriParseError(const std::vector<Token>& remaining) {
@@ -244,18 +293,17 @@ LexE<FunctionList> parseTokens(const std::vector<Token>& tokens) {
 }
 
 // Equivalent to bindE(lexer(text), parseTokens) without keeping the token list: the parse pulls
-// tokens from the lexer as it goes, and when it stops early the rest of the text is still
+// matches from the scanner as it goes, and when it stops early the rest of the text is still
 // scanned, because a lexical error anywhere wins over the syntax error.
 LexE<FunctionList> vokriParser(std::string_view text) {
-  VokriLexer::TokenStream stream(text);
-  Lr::StreamSource<VokriLexer::TokenStream, Token> source(stream);
-  LexE<FunctionList> result = Lr::parse<Grammar>(source);
+  LexemeSource source(text);
+  LexE<FunctionList> result = Lr::parse<LexemeGrammar>(source);
   if (!ErrorMonad::isOk(result)) {
-    Token rest;
+    Scanner::Lexeme rest{};
     while (source.next(rest)) {
     }
   }
-  if (stream.error()) return Failed{*stream.error()};
+  if (source.error()) return Failed{*source.error()};
   return result;
 }
 

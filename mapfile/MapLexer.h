@@ -57,7 +57,7 @@ class TokenStream {
   const std::optional<std::string>& error() const { return error_; }
 
  private:
-  Scanner::ScanInput input_;
+  Scanner::TextCursor cursor_;
   std::optional<std::string> error_;
 };
 
