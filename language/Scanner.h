@@ -304,6 +304,31 @@ inline bool nextLexeme(const DfaTables& dfa, ScanInput& input, std::optional<std
   return found;
 }
 
+// One token of a lexer module: the next match, with its kind looked up in `ruleKinds`, except for
+// the one rule (a name, a number) whose kind is made from the matched text. The token is filled
+// field by field: a temporary token here costs more than the whole scan of a short token.
+template <class Token, class RuleKinds, class KindOfText>
+bool nextToken(const DfaTables& dfa, TextCursor& cursor, std::optional<std::string>& error,
+               const RuleKinds& ruleKinds, int textRule, KindOfText kindOfText, Token& out) {
+  Lexeme lexeme{};
+  if (!nextLexeme(dfa, cursor, error, lexeme)) return false;
+  out.tokenPos = lexeme.pos;
+  out.tokenText = lexeme.text;
+  if (lexeme.rule == textRule) {
+    out.tokenKind = kindOfText(lexeme.text);
+  } else {
+    out.tokenKind = ruleKinds[static_cast<std::size_t>(lexeme.rule)];
+  }
+  return true;
+}
+
+inline std::string getLineNo(SourcePos pos) {
+  return std::to_string(pos.lineNo);
+}
+inline std::string getColNo(SourcePos pos) {
+  return std::to_string(pos.colNo);
+}
+
 // The scan loop behind a lexer: every token of the stream's text, or only the first lexical
 // error. `Stream` is a lexer's TokenStream over a text of textSize bytes.
 template <class Token, class Stream>

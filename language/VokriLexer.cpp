@@ -118,31 +118,14 @@ std::string showTValue(const TValue& kind, int precedence) {
 TokenStream::TokenStream(std::string_view text) : cursor_(Scanner::startInput(text)) {}
 
 bool TokenStream::next(Token& out) {
-  Scanner::Lexeme lexeme{};
-  if (!Scanner::nextLexeme(scanTables, cursor_, error_, lexeme)) return false;
-  const auto rule = static_cast<ScanRule>(lexeme.rule);
-  out.tokenPos = lexeme.pos;
-  out.tokenText = lexeme.text;
-  // Field by field, straight into the caller's token: a temporary token here costs more than
-  // the whole scan of a short token.
-  if (rule == ScanRule::TName) {
-    out.tokenKind = kindOf(rule, lexeme.text);
-  } else {
-    out.tokenKind = ruleKinds[static_cast<std::size_t>(lexeme.rule)];
-  }
-  return true;
+  return Scanner::nextToken(
+      scanTables, cursor_, error_, ruleKinds, static_cast<int>(ScanRule::TName),
+      [](std::string_view text) { return kindOf(ScanRule::TName, text); }, out);
 }
 
 ErrorMonad::LexE<std::vector<Token>> lexer(std::string_view text) {
   TokenStream stream(text);
   return Scanner::scanAll<Token>(stream, text.size());
-}
-
-std::string getLineNo(SourcePos pos) {
-  return std::to_string(pos.lineNo);
-}
-std::string getColNo(SourcePos pos) {
-  return std::to_string(pos.colNo);
 }
 
 }  // namespace VokriLexer

@@ -16,11 +16,11 @@ using Scanner::SourcePos;
 using Scanner::startPos;
 
 // Token kinds, in declaration order.
-struct TBREAK {};  // ";"
+struct TBREAK {};   // ";"
 struct TDefine {};  // "="
-struct TSeq {};  // "&>"
-struct TBO {};  // "("
-struct TBC {};  // ")"
+struct TSeq {};     // "&>"
+struct TBO {};      // "("
+struct TBC {};      // ")"
 struct TGo_forward {};
 struct TTurn_right {};
 struct TTake_item {};
@@ -31,7 +31,7 @@ struct TDoWhile {};
 struct TIfThen {};
 struct TIfThenElse {};
 struct TAND {};  // ":&"
-struct TOR {};  // ":|"
+struct TOR {};   // ":|"
 struct TNOT {};  // "Not"
 struct TFront_free {};
 struct TRight_free {};
@@ -84,7 +84,7 @@ class TokenStream {
   std::optional<std::string> error_;
 };
 
-std::string getLineNo(SourcePos pos);
-std::string getColNo(SourcePos pos);
+using Scanner::getColNo;
+using Scanner::getLineNo;
 
 }  // namespace VokriLexer

@@ -19,10 +19,10 @@ using Scanner::startPos;
 // Token kinds, in declaration order.
 struct TBREAK {};  // ";"
 struct TComma {};  // ","
-struct TBO {};  // "("
-struct TBC {};  // ")"
+struct TBO {};     // "("
+struct TBC {};     // ")"
 struct TRobot {};  // "R"
-struct TItem {};  // "I"
+struct TItem {};   // "I"
 struct TInt {
   std::int32_t value;  // the digits' value modulo 2^32, read as two's complement
 };
@@ -61,7 +61,7 @@ class TokenStream {
   std::optional<std::string> error_;
 };
 
-std::string getLineNo(SourcePos pos);
-std::string getColNo(SourcePos pos);
+using Scanner::getColNo;
+using Scanner::getLineNo;
 
 }  // namespace MapLexer
