@@ -7,40 +7,17 @@
 #include <type_traits>
 #include <utility>
 
+#include "language/InlineStack.h"
+
 namespace VokriParser {
 namespace {
 
 // Destroying a tree: a node that dies hands every child it alone holds to a worklist before its
 // own fields are destroyed, so each node dies with empty fields and no destructor nests inside
 // another. A child that has other holders is only released (its count drops, it does not die).
-// Stealing from a node through const_cast is legal: every compound node is created non-const by
-// std::make_shared<Program>/<Sensor>, and the node is being destroyed by its sole owner.
-// A stack that keeps its first few entries in place, so the usual small death allocates nothing.
-template <class T, std::size_t N>
-class OrphanStack {
- public:
-  bool empty() const { return size_ == 0; }
-  void push(T&& value) {
-    if (size_ < N) {
-      inline_[size_] = std::move(value);
-    } else {
-      spill_.push_back(std::move(value));
-    }
-    ++size_;
-  }
-  T pop() {
-    --size_;
-    if (size_ < N) return std::move(inline_[size_]);
-    T value = std::move(spill_.back());
-    spill_.pop_back();
-    return value;
-  }
-
- private:
-  std::array<T, N> inline_;
-  std::vector<T> spill_;
-  std::size_t size_ = 0;
-};
+// Stealing from a node through const_cast is legal: every compound node is created non-const
+// (allocate_shared<Program>, make_shared<Sensor>), and the node is being destroyed by its sole
+// owner.
 
 class Orphans {
  public:
@@ -102,8 +79,8 @@ class Orphans {
   }
 
  private:
-  OrphanStack<ProgramPtr, 4> programs_;
-  OrphanStack<SensorPtr, 4> sensors_;
+  InlineStack<ProgramPtr, 4> programs_;
+  InlineStack<SensorPtr, 4> sensors_;
 };
 
 // Whether this node's death may take a child with it: a child it alone holds, or one child held

@@ -5,38 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "language/InlineStack.h"
+
 namespace World {
 namespace {
 
 using VokriParser::Sensor;
-
-// A stack that lives in the frame while it is shallow and spills to the heap only for the rare
-// deep condition, so the usual test costs no allocation.
-template <class T, std::size_t N>
-class ShallowStack {
- public:
-  bool empty() const { return size_ == 0; }
-  void push(T value) {
-    if (size_ < N) {
-      inline_[size_] = value;
-    } else {
-      spill_.push_back(value);
-    }
-    ++size_;
-  }
-  T pop() {
-    --size_;
-    if (size_ < N) return inline_[size_];
-    T value = spill_.back();
-    spill_.pop_back();
-    return value;
-  }
-
- private:
-  std::array<T, N> inline_;
-  std::vector<T> spill_;
-  std::size_t size_ = 0;
-};
 
 // What a combinator still has to do once its left (or only) operand is known.
 struct Pending {
@@ -180,7 +154,7 @@ bool leafValue(const Sensor& sensor, const Area& area, std::int32_t numItems, Fa
 // to do; once a leaf is known, unwinds until some :& or :| needs its right operand.
 bool evalSensor(const Sensor& sensor, const Area& area, std::int32_t numItems, Facing facing,
                 Cell pos) {
-  ShallowStack<Pending, 16> pending;
+  VokriParser::InlineStack<Pending, 16> pending;
   const Sensor* current = &sensor;
   for (;;) {
     for (;;) {
