@@ -36,12 +36,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "language/ErrorMonad.h"
 
 namespace Lr {
+
+// The index of the alternative Kind in the token-kind variant TValue: terminalOf tables are
+// indexed by it, so a grammar names its terminals by kind rather than by number.
+template <class TValue, class Kind, std::size_t I = 0>
+constexpr std::size_t kindIndex() {
+  if constexpr (std::is_same_v<std::variant_alternative_t<I, TValue>, Kind>) {
+    return I;
+  } else {
+    return kindIndex<TValue, Kind, I + 1>();
+  }
+}
 
 struct Tables {
   const std::int16_t* lrDefault;

@@ -19,15 +19,6 @@ using ErrorMonad::Failed;
 using ErrorMonad::LexE;
 using VokriLexer::Token;
 
-template <class Kind, std::size_t I = 0>
-constexpr std::size_t kindIndex() {
-  if constexpr (std::is_same_v<std::variant_alternative_t<I, VokriLexer::TValue>, Kind>) {
-    return I;
-  } else {
-    return kindIndex<Kind, I + 1>();
-  }
-}
-
 // The grammar's terminal of each token, by the index of its kind in TValue and by the scanner
 // rule that makes it; 0 for ";", which has none.
 struct TerminalTables {
@@ -40,7 +31,8 @@ constexpr TerminalTables kTerminals = [] {
   using R = K::ScanRule;
   TerminalTables tables{};
   auto set = [&tables](auto kind, R rule, int terminal) {
-    tables.byKind[kindIndex<decltype(kind)>()] = static_cast<std::int8_t>(terminal);
+    tables.byKind[Lr::kindIndex<VokriLexer::TValue, decltype(kind)>()] =
+        static_cast<std::int8_t>(terminal);
     tables.byRule[static_cast<std::size_t>(rule)] = static_cast<std::int8_t>(terminal);
   };
   set(K::TDefine{}, R::TDefine, terminal::TDefine);

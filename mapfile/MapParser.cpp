@@ -18,24 +18,15 @@ using ErrorMonad::Failed;
 using ErrorMonad::LexE;
 using MapLexer::MToken;
 
-template <class Kind, std::size_t I = 0>
-constexpr std::size_t kindIndex() {
-  if constexpr (std::is_same_v<std::variant_alternative_t<I, MapLexer::TValue>, Kind>) {
-    return I;
-  } else {
-    return kindIndex<Kind, I + 1>();
-  }
-}
-
 // Terminal number by the index of the token kind in TValue; 0 for ";", which has none.
 constexpr auto kTerminalByKind = [] {
   std::array<std::int8_t, std::variant_size_v<MapLexer::TValue>> table{};
-  table[kindIndex<MapLexer::TComma>()] = terminal::TComma;
-  table[kindIndex<MapLexer::TBO>()] = terminal::TBO;
-  table[kindIndex<MapLexer::TBC>()] = terminal::TBC;
-  table[kindIndex<MapLexer::TRobot>()] = terminal::TRobot;
-  table[kindIndex<MapLexer::TItem>()] = terminal::TItem;
-  table[kindIndex<MapLexer::TInt>()] = terminal::TInt;
+  table[Lr::kindIndex<MapLexer::TValue, MapLexer::TComma>()] = terminal::TComma;
+  table[Lr::kindIndex<MapLexer::TValue, MapLexer::TBO>()] = terminal::TBO;
+  table[Lr::kindIndex<MapLexer::TValue, MapLexer::TBC>()] = terminal::TBC;
+  table[Lr::kindIndex<MapLexer::TValue, MapLexer::TRobot>()] = terminal::TRobot;
+  table[Lr::kindIndex<MapLexer::TValue, MapLexer::TItem>()] = terminal::TItem;
+  table[Lr::kindIndex<MapLexer::TValue, MapLexer::TInt>()] = terminal::TInt;
   return table;
 }();
 
