@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "app/Board.h"
+#include "app/LongLines.h"
 #include "app/RunControls.h"
 #include "app/Text.h"
 #include "robot/Load.h"
@@ -30,9 +31,10 @@ class DiscardLog : public wxLog {
 void MainWindow::LogConnection::connect(wxTextCtrl* logCtrl) {
   m_target = new wxLogTextCtrl(logCtrl);
   delete wxLog::SetActiveTarget(m_target);
-  // Logged text is data, never a format.
-  m_previousSink =
-      World::setLogSink([](std::string_view message) { wxLogMessage("%s", toWx(message)); });
+  // Logged text is data, never a format. Giant lines are cut while still bytes, so that no
+  // full-length wide copy is ever made.
+  m_previousSink = World::setLogSink(
+      [](std::string_view message) { wxLogMessage("%s", toWx(shortenLongLines(message))); });
   m_connected = true;
 }
 

@@ -101,8 +101,8 @@ class Program {
       fs::copy(fs::path(source) / "data", dir_ / "data", fs::copy_options::recursive, ignored);
     }
     writeMissingPictures(dir_ / "data");
-    std::ofstream(dir_ / "maps/walk.map") << "R (0, 0, 1)\n";
-    std::ofstream(dir_ / "programs/walk.vk") << "main = go_forward &> turn_right\n";
+    write("maps/walk.map", "R (0, 0, 1)\n");
+    write("programs/walk.vk", "main = go_forward &> turn_right\n");
   }
   ~Program() {
     if (pid_ > 0) {
@@ -115,7 +115,11 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  void start() {
+  void write(const std::string& relative, const std::string& content) const {
+    std::ofstream(dir_ / relative, std::ios::binary) << content;
+  }
+
+  void start(const std::string& map, const std::string& programs) {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(126);
@@ -123,7 +127,7 @@ class Program {
       const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(out, 1);
       dup2(err, 2);
-      execl(VOKRI_BINARY, VOKRI_BINARY, "walk", "walk", static_cast<char*>(nullptr));
+      execl(VOKRI_BINARY, VOKRI_BINARY, map.c_str(), programs.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -176,6 +180,11 @@ class Window {
   // The board lies at the top of the window, the log right below it (501 x 376, a gap of 5,
   // then 500 x 100); a click gives either the keyboard focus.
   void clickBoard() { click(250, 150); }
+  // Reset, in the row of controls below the log; the board gets the focus back.
+  void clickReset() {
+    click(400, 528);
+    clickBoard();
+  }
 
   // The whole log as the user would copy it: click into it, select all, copy, then give the
   // board its focus back.
@@ -208,9 +217,31 @@ class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display: run under xvfb-run";
-    program.start();
+  }
+
+  void open(const std::string& map = "walk", const std::string& programs = "walk") {
+    program.start(map, programs);
     ASSERT_TRUE(window.find()) << "no window appeared\n" << program.standardError();
     ASSERT_TRUE(window.focus());
+  }
+
+  // The log once it reads `expected`, or as it last read when the wait is over.
+  std::string logOnceItReads(const std::string& expected, int attempts = 10) {
+    std::string log;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+      log = withoutTimeStamps(window.readLog());
+      if (log == expected) break;
+      std::this_thread::sleep_for(500ms);
+    }
+    return log;
+  }
+
+  void quitWithKeyQ() {
+    window.key("q");
+    const std::optional<int> status = program.waitForExit(10s);
+    ASSERT_TRUE(status.has_value()) << "still running after q";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(program.standardOutput(), "");
   }
 
   Program program;
@@ -218,6 +249,7 @@ class EndToEnd : public testing::Test {
 };
 
 TEST_F(EndToEnd, KeyPRunsTheRobotsUntilTheyFinishAndKeyQEndsTheProgram) {
+  open();
   window.key("p");
   // Three ticks at 250 ms: two with lines, the third ends the run.
   const std::string expected =
@@ -235,19 +267,40 @@ TEST_F(EndToEnd, KeyPRunsTheRobotsUntilTheyFinishAndKeyQEndsTheProgram) {
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(withoutTimeStamps(window.readLog()), expected);
 
-  window.key("q");
-  const std::optional<int> status = program.waitForExit(10s);
-  ASSERT_TRUE(status.has_value()) << "still running after q";
-  EXPECT_EQ(*status, 0);
-  EXPECT_EQ(program.standardOutput(), "");
+  quitWithKeyQ();
 }
 
 TEST_F(EndToEnd, CtrlQEndsTheProgram) {
+  open();
   window.key("ctrl+q");
   const std::optional<int> status = program.waitForExit(10s);
   ASSERT_TRUE(status.has_value()) << "still running after Ctrl+Q";
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(program.standardOutput(), "");
+}
+
+// A learner's file with one giant name: the error that quotes it is shown cut, and the window
+// stays usable through steps and Reset, which logs the error again.
+TEST_F(EndToEnd, AGiantTokenIsShownCutAndTheWindowGoesOnAnsweringKeys) {
+  const std::string name(16 << 20, 'a');
+  program.write("maps/pair.map", "R (0, 0, 1) R (40, 0, 1)\n");
+  program.write("programs/giant.vk", "main " + name + "\n");
+  open("pair", "walk,giant");
+
+  const std::string error = "ERROR in programs/giant.vk : Line 1: Parse error on string \"";
+  const std::size_t leftOut = error.size() + name.size() + 1 - 1000;
+  const std::string errorLines = "\n" + error + std::string(1000 - error.size(), 'a') + " ... [" +
+                                 std::to_string(leftOut) + " characters left out]\n" +
+                                 "  -> Using empty program instead\n";
+  EXPECT_EQ(logOnceItReads(errorLines), errorLines);
+
+  window.key("s");
+  window.clickReset();
+  window.key("s s");
+  EXPECT_EQ(logOnceItReads(errorLines + logged({kSep, "Robot 1: Moving forward", kSep,
+                                                "Robot 1: Turning right"})),
+            errorLines + logged({kSep, "Robot 1: Moving forward", kSep, "Robot 1: Turning right"}));
+  quitWithKeyQ();
 }
 
 }  // namespace

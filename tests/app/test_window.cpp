@@ -415,6 +415,20 @@ TEST_F(WindowTest, LoggedTextReachesTheLogAsDataNeverAsAFormat) {
   EXPECT_EQ(logText(window), expected);
 }
 
+TEST_F(WindowTest, AGiantTokenOfAFaultyFileIsShownCutWhileTheCoreKeepsItsMessageWhole) {
+  const std::string name(2 << 20, 'a');
+  file("programs/giant.vk", "main " + name + "\n");
+  const std::string error = "ERROR in programs/giant.vk : Line 1: Parse error on string \"";
+  const std::string consequence = "\n  -> Using empty program instead\n";
+  EXPECT_EQ(loadingLog("maps/one.map", {"programs/giant.vk"}),
+            "\n" + error + name + "\"" + consequence);
+
+  MainWindow& window = build("maps/one.map", {"programs/giant.vk"});
+  const std::size_t leftOut = error.size() + name.size() + 1 - 1000;
+  EXPECT_EQ(logText(window), "\n" + error + std::string(1000 - error.size(), 'a') + " ... [" +
+                                 std::to_string(leftOut) + " characters left out]" + consequence);
+}
+
 TEST_F(WindowTest, NothingIsLoggedIntoAClosedWindow) {
   build("maps/one.map", {"programs/walk.vk"});
   closeWindow();
