@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Vokri and starts it from the repository root, where maps/,
 # programs/ and data/ live. Arguments go to vokri: a map name and a comma-separated list of
-# program names, for example:  scripts/run.sh example-row collect-row
+# program names, for example:  scripts/run.sh collect-row collect-row
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -126,6 +126,7 @@ TEST(Examples, ReachTheirGoal) {
   };
   const std::map<std::string, Goal> goals = {
       {"empty", {{{0, 0, Facing::FRight}}, {}}},
+      {"hello", {{{7, 2, Facing::FDown}}, {CellCount{3, 1}}}},
       {"wall-walk", {{{109, 0, Facing::FDown}}, {}}},
       {"collect-row", {{{159, 7, Facing::FRight}}, {}}},
       {"maze", {{{66, 1, Facing::FRight}}, {}}},
@@ -134,7 +135,10 @@ TEST(Examples, ReachTheirGoal) {
   for (const Example& example : shippedExamples()) {
     SCOPED_TRACE(example.name);
     const auto goal = goals.find(example.name);
-    if (goal == goals.end()) continue;
+    if (goal == goals.end()) {
+      ADD_FAILURE() << "no goal written down for this example";
+      continue;
+    }
     std::vector<std::string> loadLog;
     const Finished finished = run(example, loadLog);
     const World::Robots& robots = finished.robots.get();
