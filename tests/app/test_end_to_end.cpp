@@ -21,6 +21,8 @@
 
 #include <wx/image.h>
 
+#include "app/XRequests.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -173,6 +175,9 @@ class Window {
 
   void key(const std::string& keys) { sh("xdotool key --delay 50 " + keys); }
 
+  // What the window manager sends when the user clicks the window's close box.
+  bool clickCloseBox() { return XRequests::requestClose(std::stoul(id_)); }
+
   // The board lies at the top of the window, the log right below it (501 x 376, a gap of 5,
   // then 500 x 100); a click gives either the keyboard focus.
   void clickBoard() { click(250, 150); }
@@ -238,6 +243,15 @@ TEST_F(EndToEnd, KeyPRunsTheRobotsUntilTheyFinishAndKeyQEndsTheProgram) {
   window.key("q");
   const std::optional<int> status = program.waitForExit(10s);
   ASSERT_TRUE(status.has_value()) << "still running after q";
+  EXPECT_EQ(*status, 0);
+  EXPECT_EQ(program.standardOutput(), "");
+}
+
+TEST_F(EndToEnd, TheCloseBoxEndsTheProgram) {
+  window.key("p");  // closed while the robots run, as a user might
+  ASSERT_TRUE(window.clickCloseBox());
+  const std::optional<int> status = program.waitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << "still running after the close box";
   EXPECT_EQ(*status, 0);
   EXPECT_EQ(program.standardOutput(), "");
 }
