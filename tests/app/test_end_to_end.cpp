@@ -21,6 +21,8 @@
 
 #include <wx/image.h>
 
+#include "app/XRequests.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -177,6 +179,9 @@ class Window {
 
   void key(const std::string& keys) { sh("xdotool key --delay 50 " + keys); }
 
+  // What the window manager sends when the user clicks the window's close box.
+  bool clickCloseBox() { return XRequests::requestClose(std::stoul(id_)); }
+
   // The board lies at the top of the window, the log right below it (501 x 376, a gap of 5,
   // then 500 x 100); a click gives either the keyboard focus.
   void clickBoard() { click(250, 150); }
@@ -236,12 +241,17 @@ class EndToEnd : public testing::Test {
     return log;
   }
 
-  void quitWithKeyQ() {
-    window.key("q");
+  // The program ends soon after `what`, with status 0 and nothing on standard output.
+  void expectCleanEndAfter(const char* what) {
     const std::optional<int> status = program.waitForExit(10s);
-    ASSERT_TRUE(status.has_value()) << "still running after q";
+    ASSERT_TRUE(status.has_value()) << "still running after " << what;
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(program.standardOutput(), "");
+  }
+
+  void quitWithKeyQ() {
+    window.key("q");
+    expectCleanEndAfter("q");
   }
 
   Program program;
@@ -270,13 +280,17 @@ TEST_F(EndToEnd, KeyPRunsTheRobotsUntilTheyFinishAndKeyQEndsTheProgram) {
   quitWithKeyQ();
 }
 
+TEST_F(EndToEnd, TheCloseBoxEndsTheProgram) {
+  open();
+  window.key("p");  // closed while the robots run, as a user might
+  ASSERT_TRUE(window.clickCloseBox());
+  expectCleanEndAfter("the close box");
+}
+
 TEST_F(EndToEnd, CtrlQEndsTheProgram) {
   open();
   window.key("ctrl+q");
-  const std::optional<int> status = program.waitForExit(10s);
-  ASSERT_TRUE(status.has_value()) << "still running after Ctrl+Q";
-  EXPECT_EQ(*status, 0);
-  EXPECT_EQ(program.standardOutput(), "");
+  expectCleanEndAfter("Ctrl+Q");
 }
 
 // A learner's file with one giant name: the error that quotes it is shown cut, and the window
