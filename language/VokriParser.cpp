@@ -71,6 +71,7 @@ constexpr Scanner::DfaTables kScanTables{VokriLexer::dfaBase, VokriLexer::dfaDef
 // "Line L: Parse error on string "text"" for a token refused at line L.
 Failed refusedToken(std::int64_t lineNo, std::string_view text) {
   std::string message = "Line " + std::to_string(lineNo) + ": Parse error on string \"";
+  message.reserve(message.size() + text.size() + 1);  // one allocation for a giant token
   message += text;
   message += '"';
   return Failed{std::move(message)};

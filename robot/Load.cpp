@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <variant>
 
@@ -20,8 +23,13 @@ constexpr const char* kEmptyProgramNote = "\n  -> Using empty program instead";
 constexpr const char* kEmptyMapNote = "\n  -> Using empty map instead";
 constexpr const char* kNoRobotLine = "\nNo robot-definition found in mapfile, correcting...";
 
-void logFaultyFile(const std::string& path, const std::string& message, const char* note) {
-  logMessage("\nERROR in " + path + " : " + message + note);
+void logFaultyFile(const std::string& path, const std::string& message, std::string_view note) {
+  // Built in one allocation: the message may quote a token of many megabytes.
+  constexpr std::string_view head = "\nERROR in ", separator = " : ";
+  std::string line;
+  line.reserve(head.size() + path.size() + separator.size() + message.size() + note.size());
+  line.append(head).append(path).append(separator).append(message).append(note);
+  logMessage(line);
 }
 
 struct FileCloser {
@@ -64,6 +72,11 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) return std::nullopt;
   std::string text;
+  // Room for the whole file at once: growing a text of many megabytes by doubling copies it
+  // over and over. The size is only a hint; the loop reads to the end, whatever that is.
+  std::error_code noSize;
+  const std::uintmax_t size = std::filesystem::file_size(path, noSize);
+  if (!noSize && size < text.max_size()) text.reserve(static_cast<std::size_t>(size));
   char buffer[1 << 16];
   for (;;) {
     const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
