@@ -30,10 +30,13 @@
 //
 // The engine is written once, inline, and parameterised by a DfaTables value. Each lexer passes
 // a constant one, so the compiler sees the table addresses in the inner loop; there is no
-// per-byte call, allocation or virtual dispatch.
+// per-byte call, allocation or virtual dispatch. The token stream on top of it is written once
+// too, as a template over a lexer's token type and its token rules; each lexer instantiates it
+// in its own source file, next to its generated tables.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -304,20 +307,53 @@ inline bool nextLexeme(const DfaTables& dfa, ScanInput& input, std::optional<std
   return found;
 }
 
-// One token of a lexer module: the next match, with its kind looked up in `ruleKinds`, except for
-// the one rule (a name, a number) whose kind is made from the matched text. The token is filled
-// field by field: a temporary token here costs more than the whole scan of a short token.
-template <class Token, class RuleKinds, class KindOfText>
-bool nextToken(const DfaTables& dfa, TextCursor& cursor, std::optional<std::string>& error,
-               const RuleKinds& ruleKinds, int textRule, KindOfText kindOfText, Token& out) {
+// The kind of each of a lexer's token rules, as its rule actions give it for no text: the table
+// that a token stream looks a token's kind up in. `kindOfRule` takes a rule number.
+template <class Kind, std::size_t ruleCount, class KindOfRule>
+constexpr std::array<Kind, ruleCount> kindsOfRules(KindOfRule kindOfRule) {
+  std::array<Kind, ruleCount> kinds{};
+  for (std::size_t r = 0; r < ruleCount; ++r)
+    kinds[r] = kindOfRule(static_cast<int>(r));
+  return kinds;
+}
+
+// A lexer module's tokens, one at a time: each match, with its kind looked up in the rules'
+// ruleKinds, except for the one rule (a name, a number) whose kind is made from the matched text.
+// `Rules` is the lexer's description, with the static members
+//   tables      its DfaTables, a constant, so that the scan loop sees the table addresses;
+//   ruleKinds   the kind of each token rule, by rule number;
+//   textRule    the number of the rule whose kind is made from its text;
+//   kindOfText  that kind, from the matched text.
+// Only the lexer's own source file knows its Rules: its header declares the instantiation
+// extern, so next() is compiled there once, as it would be if the lexer wrote it out.
+template <class TokenType, class Rules>
+class TokenStream {
+ public:
+  using Token = TokenType;
+
+  explicit TokenStream(std::string_view text) : cursor_(startInput(text)) {}
+  // Scans the next token into `out`; false at the end of the text or at a lexical error.
+  bool next(Token& out);
+  // After next() returned false: the lexical-error message, or nothing at a clean end.
+  const std::optional<std::string>& error() const { return error_; }
+
+ private:
+  TextCursor cursor_;
+  std::optional<std::string> error_;
+};
+
+// The token is filled field by field: a temporary token here costs more than the whole scan of a
+// short token.
+template <class TokenType, class Rules>
+bool TokenStream<TokenType, Rules>::next(Token& out) {
   Lexeme lexeme{};
-  if (!nextLexeme(dfa, cursor, error, lexeme)) return false;
+  if (!nextLexeme(Rules::tables, cursor_, error_, lexeme)) return false;
   out.tokenPos = lexeme.pos;
   out.tokenText = lexeme.text;
-  if (lexeme.rule == textRule) {
-    out.tokenKind = kindOfText(lexeme.text);
+  if (lexeme.rule == Rules::textRule) {
+    out.tokenKind = Rules::kindOfText(lexeme.text);
   } else {
-    out.tokenKind = ruleKinds[static_cast<std::size_t>(lexeme.rule)];
+    out.tokenKind = Rules::ruleKinds[static_cast<std::size_t>(lexeme.rule)];
   }
   return true;
 }
@@ -329,14 +365,16 @@ inline std::string getColNo(SourcePos pos) {
   return std::to_string(pos.colNo);
 }
 
-// The scan loop behind a lexer: every token of the stream's text, or only the first lexical
-// error. `Stream` is a lexer's TokenStream over a text of textSize bytes.
-template <class Token, class Stream>
-ErrorMonad::LexE<std::vector<Token>> scanAll(Stream& stream, std::size_t textSize) {
+// The whole-text lexer of a module: every token of the text in text order, or only the first
+// lexical error. `Stream` is the module's TokenStream.
+template <class Stream>
+ErrorMonad::LexE<std::vector<typename Stream::Token>> scanAll(std::string_view text) {
+  using Token = typename Stream::Token;
+  Stream stream(text);
   std::vector<Token> tokens;
   // Room for a token per eight bytes up front: growing a long list by doubling costs more than
-  // the scan, and the part of the reservation that is never written takes no memory.
-  tokens.reserve(textSize / 8 + 16);
+  // the scan, and reserved room that is never written takes no memory.
+  tokens.reserve(text.size() / 8 + 16);
   Token token{};
   while (stream.next(token))
     tokens.push_back(token);

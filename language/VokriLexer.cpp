@@ -12,8 +12,6 @@ namespace {
 static_assert(scanAcceptNone == Scanner::acceptNone && scanAcceptSkip == Scanner::acceptSkip,
               "the generator and the engine must code dfaAccept alike");
 
-constexpr Scanner::DfaTables scanTables{dfaBase, dfaDefault, dfaCheck, dfaNext, dfaAccept};
-
 // The rule actions. Every rule the tables can name has a case, so -Wswitch catches a rule added
 // to vokri.tokens without one.
 constexpr TValue kindOf(ScanRule rule, std::string_view text) {
@@ -76,15 +74,6 @@ constexpr TValue kindOf(ScanRule rule, std::string_view text) {
   __builtin_unreachable();  // the tables name no other rule
 }
 
-// The kind of each rule as a table, so that the scan loop takes the kind of a token that
-// carries nothing of its text by one lookup instead of a jump through the switch.
-constexpr auto ruleKinds = [] {
-  std::array<TValue, scanRuleCount> kinds{};
-  for (int r = 0; r < scanRuleCount; ++r)
-    kinds[r] = kindOf(static_cast<ScanRule>(r), {});
-  return kinds;
-}();
-
 // The kinds' names, in the order of TValue.
 constexpr std::array<const char*, std::variant_size_v<TValue>> kindNames{
     "TBREAK",       "TDefine",         "TSeq",        "TBO",
@@ -115,17 +104,24 @@ std::string showTValue(const TValue& kind, int precedence) {
   return precedence > 10 ? "(" + text + ")" : text;
 }
 
-TokenStream::TokenStream(std::string_view text) : cursor_(Scanner::startInput(text)) {}
-
-bool TokenStream::next(Token& out) {
-  return Scanner::nextToken(
-      scanTables, cursor_, error_, ruleKinds, static_cast<int>(ScanRule::TName),
-      [](std::string_view text) { return kindOf(ScanRule::TName, text); }, out);
-}
+// What the shared token stream takes from this lexer; see Scanner::TokenStream.
+struct TokenRules {
+  static constexpr Scanner::DfaTables tables{dfaBase, dfaDefault, dfaCheck, dfaNext, dfaAccept};
+  // The kind of each rule as a table, so that the scan loop takes the kind of a token that
+  // carries nothing of its text by one lookup instead of a jump through the switch.
+  static constexpr auto ruleKinds = Scanner::kindsOfRules<TValue, scanRuleCount>(
+      [](int rule) { return kindOf(static_cast<ScanRule>(rule), {}); });
+  static constexpr int textRule = static_cast<int>(ScanRule::TName);
+  static constexpr TValue kindOfText(std::string_view text) {
+    return kindOf(ScanRule::TName, text);
+  }
+};
 
 ErrorMonad::LexE<std::vector<Token>> lexer(std::string_view text) {
-  TokenStream stream(text);
-  return Scanner::scanAll<Token>(stream, text.size());
+  return Scanner::scanAll<TokenStream>(text);
 }
 
 }  // namespace VokriLexer
+
+// The token stream of this lexer, compiled here once; its header declares it extern.
+template class Scanner::TokenStream<VokriLexer::Token, VokriLexer::TokenRules>;

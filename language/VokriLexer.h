@@ -1,7 +1,6 @@
 // Tokens of robot programs and the lexer that turns a program text into them.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -70,21 +69,16 @@ inline Token T(SourcePos pos, std::string_view text, TValue kind) {
 // first character that no token rule accepts.
 ErrorMonad::LexE<std::vector<Token>> lexer(std::string_view text);
 
-// The same scan, one token at a time, for a parser that does not need the whole list at once.
-class TokenStream {
- public:
-  explicit TokenStream(std::string_view text);
-  // Scans the next token into `out`; false at the end of the text or at a lexical error.
-  bool next(Token& out);
-  // After next() returned false: the lexical-error message, or nothing at a clean end.
-  const std::optional<std::string>& error() const { return error_; }
+// The tables and rule actions behind the token stream, in VokriLexer.cpp.
+struct TokenRules;
 
- private:
-  Scanner::TextCursor cursor_;
-  std::optional<std::string> error_;
-};
+// The same scan, one token at a time, for a parser that does not need the whole list at once.
+using TokenStream = Scanner::TokenStream<Token, TokenRules>;
 
 using Scanner::getColNo;
 using Scanner::getLineNo;
 
 }  // namespace VokriLexer
+
+// next() is compiled once, in VokriLexer.cpp, the one file that knows TokenRules.
+extern template class Scanner::TokenStream<VokriLexer::Token, VokriLexer::TokenRules>;

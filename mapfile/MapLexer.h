@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -47,21 +46,16 @@ inline MToken T(SourcePos pos, std::string_view text, TValue kind) {
 // first character that no token rule accepts.
 ErrorMonad::LexE<std::vector<MToken>> lexer(std::string_view text);
 
-// The same scan, one token at a time.
-class TokenStream {
- public:
-  explicit TokenStream(std::string_view text);
-  // Scans the next token into `out`; false at the end of the text or at a lexical error.
-  bool next(MToken& out);
-  // After next() returned false: the lexical-error message, or nothing at a clean end.
-  const std::optional<std::string>& error() const { return error_; }
+// The tables and rule actions behind the token stream, in MapLexer.cpp.
+struct TokenRules;
 
- private:
-  Scanner::TextCursor cursor_;
-  std::optional<std::string> error_;
-};
+// The same scan, one token at a time.
+using TokenStream = Scanner::TokenStream<MToken, TokenRules>;
 
 using Scanner::getColNo;
 using Scanner::getLineNo;
 
 }  // namespace MapLexer
+
+// next() is compiled once, in MapLexer.cpp, the one file that knows TokenRules.
+extern template class Scanner::TokenStream<MapLexer::MToken, MapLexer::TokenRules>;

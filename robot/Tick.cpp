@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 #include "robot/Log.h"
@@ -10,33 +11,34 @@
 namespace World {
 namespace {
 
-void appendNumber(std::string& out, std::int64_t n) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out.append(digits, end);
+// The most digits of a std::size_t, and so the longest "Robot " + number + ": ".
+constexpr std::size_t kNumberRoom = std::numeric_limits<std::size_t>::digits10 + 1;
+constexpr std::size_t kPrefixRoom = 6 + kNumberRoom + 2;
+
+// Writes "Robot " + number + ": " at `out`, which has room for kPrefixRoom characters, and gives
+// the end of what it wrote. Both line forms start this way; writing characters rather than a
+// string keeps the step-note form free of allocations, and inlining keeps the tick's loop, a line
+// per robot, free of calls.
+[[gnu::always_inline]] inline char* putPrefix(char* out, std::size_t number) {
+  out = std::copy_n("Robot ", 6, out);
+  out = std::to_chars(out, out + kNumberRoom, number).ptr;
+  return std::copy_n(": ", 2, out);
 }
 
 // "Robot " + number + ": " + message.
 void formatLine(std::string& line, std::size_t number, std::string_view message) {
-  line.clear();
-  line.append("Robot ", 6);
-  appendNumber(line, static_cast<std::int64_t>(number));
-  line.append(": ", 2);
+  char prefix[kPrefixRoom];
+  line.assign(prefix, putPrefix(prefix, number));
   line.append(message);
 }
 
 // The same line for a step note, written into `buffer`; step notes are short fixed texts, so the
 // line always fits and no string is allocated.
 std::string_view formatLine(char (&buffer)[160], std::size_t number, const StepNote& note) {
-  char* out = buffer;
+  static_assert(sizeof buffer >= kPrefixRoom);
+  char* out = putPrefix(buffer, number);
   char* const end = buffer + sizeof buffer;
-  auto put = [&](std::string_view piece) {
-    out = std::copy_n(piece.data(), std::min<std::size_t>(piece.size(), end - out), out);
-  };
-  put("Robot ");
-  out = std::to_chars(out, end, number).ptr;
-  put(": ");
-  put(note.text);
+  out = std::copy_n(note.text.data(), std::min<std::size_t>(note.text.size(), end - out), out);
   if (note.counted) out = std::to_chars(out, end, note.count).ptr;
   return {buffer, static_cast<std::size_t>(out - buffer)};
 }
