@@ -3,8 +3,6 @@
 // window driven through its own events.
 #pragma once
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +29,7 @@
 #include "app/MainWindow.h"
 #include "app/Text.h"
 #include "robot/World.h"
+#include "support/TempDir.h"
 
 namespace WindowTesting {
 
@@ -151,31 +150,23 @@ inline void writePictures() {
 // A scratch working folder with maps/, programs/ and the board's pictures; the test runs in it.
 class WorkFolder {
  public:
-  WorkFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vokri-run-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-    previous_ = fs::current_path();
-    for (const char* folder : {"maps", "programs"})
-      fs::create_directory(root_ / folder);
-    fs::current_path(root_);
+  WorkFolder() : previous_(fs::current_path()) {
+    dir_.folder("maps");
+    dir_.folder("programs");
+    fs::current_path(dir_.root());
     writePictures();
   }
-  ~WorkFolder() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
+  ~WorkFolder() { fs::current_path(previous_); }
   WorkFolder(const WorkFolder&) = delete;
   WorkFolder& operator=(const WorkFolder&) = delete;
 
   void write(const std::string& name, const std::string& content) const {
-    std::ofstream(root_ / name, std::ios::binary) << content;
+    dir_.write(name, content);
   }
-  std::string absolute(const std::string& name) const { return (root_ / name).string(); }
+  std::string absolute(const std::string& name) const { return (dir_.root() / name).string(); }
 
  private:
-  fs::path root_;
+  TempDir dir_;  // removed after the working folder is restored
   fs::path previous_;
 };
 
