@@ -36,6 +36,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -54,6 +56,16 @@ constexpr std::size_t kindIndex() {
   } else {
     return kindIndex<TValue, Kind, I + 1>();
   }
+}
+
+// "Line L: Parse error on string "text"": both languages report a refused token this way. Built
+// in one allocation, as the text may be a giant token.
+inline ErrorMonad::Failed refusedTokenError(std::int64_t lineNo, std::string_view text) {
+  std::string message = "Line " + std::to_string(lineNo) + ": Parse error on string \"";
+  message.reserve(message.size() + text.size() + 1);
+  message += text;
+  message += '"';
+  return ErrorMonad::Failed{std::move(message)};
 }
 
 struct Tables {

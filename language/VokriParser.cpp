@@ -68,15 +68,6 @@ constexpr Scanner::DfaTables kScanTables{VokriLexer::dfaBase, VokriLexer::dfaDef
                                          VokriLexer::dfaCheck, VokriLexer::dfaNext,
                                          VokriLexer::dfaAccept};
 
-// "Line L: Parse error on string "text"" for a token refused at line L.
-Failed refusedToken(std::int64_t lineNo, std::string_view text) {
-  std::string message = "Line " + std::to_string(lineNo) + ": Parse error on string \"";
-  message.reserve(message.size() + text.size() + 1);  // one allocation for a giant token
-  message += text;
-  message += '"';
-  return Failed{std::move(message)};
-}
-
 struct Grammar {
   using Token = VokriLexer::Token;
   // A shifted name keeps its text; other tokens stand for nothing. The definitions are
@@ -247,7 +238,7 @@ struct LexemeGrammar : Grammar {
 
   static Failed parseError(const Token* first) {
     if (first == nullptr) return vokriParseError(nullptr);
-    return refusedToken(first->pos.lineNo, first->text);
+    return Lr::refusedTokenError(first->pos.lineNo, first->text);
   }
 };
 
@@ -267,7 +258,7 @@ class LexemeSource {
 
 Failed vokriParseError(const Token* firstRemaining) {
   if (firstRemaining == nullptr) return Failed{"Parse error on end of file"};
-  return refusedToken(firstRemaining->tokenPos.lineNo, firstRemaining->tokenText);
+  return Lr::refusedTokenError(firstRemaining->tokenPos.lineNo, firstRemaining->tokenText);
 }
 
 Failed vokriParseError(const std::vector<Token>& remaining) {

@@ -93,12 +93,7 @@ struct Grammar {
 
 Failed mapParseError(const MToken* firstRemaining) {
   if (firstRemaining == nullptr) return Failed{"Parsing failed on end of file"};
-  std::string message =
-      "Line " + std::to_string(firstRemaining->tokenPos.lineNo) + ": Parse error on string \"";
-  message.reserve(message.size() + firstRemaining->tokenText.size() + 1);  // one allocation
-  message += firstRemaining->tokenText;
-  message += '"';
-  return Failed{std::move(message)};
+  return Lr::refusedTokenError(firstRemaining->tokenPos.lineNo, firstRemaining->tokenText);
 }
 
 Failed mapParseError(const std::vector<MToken>& remaining) {
