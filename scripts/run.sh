@@ -6,7 +6,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+source scripts/release-options.sh
+
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVOKRI_BUILD_TESTS=OFF -DVOKRI_BUILD_BENCH=OFF
+# The test command's release build, of which only the program is built here.
+cmake -S . -B build "${release_options[@]}"
 cmake --build build --parallel "$(nproc)" --target vokri
 exec ./build/vokri "$@"
