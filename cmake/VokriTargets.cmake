@@ -1,22 +1,6 @@
 # Small helpers shared by tests/, bench/ and fuzz/.
-#
-# Each helper skips a target whose first source file does not exist yet, so that a folder
-# can list what it will hold while the files arrive one by one.
 
 include(GoogleTest OPTIONAL)
-
-function(_vokri_sources_exist out)
-  set(ok TRUE)
-  foreach(src IN LISTS ARGN)
-    if(NOT IS_ABSOLUTE ${src})
-      set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
-    endif()
-    if(NOT EXISTS ${src})
-      set(ok FALSE)
-    endif()
-  endforeach()
-  set(${out} ${ok} PARENT_SCOPE)
-endfunction()
 
 # vokri_add_test(NAME name SOURCES a.cpp ... [LIBS lib ...] [WORKING_DIRECTORY dir] [OWN_MAIN]
 #                [SERIAL])
@@ -27,10 +11,6 @@ endfunction()
 # started under the display the test command provides.
 function(vokri_add_test)
   cmake_parse_arguments(T "OWN_MAIN;SERIAL" "NAME;WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
-  _vokri_sources_exist(ok ${T_SOURCES})
-  if(NOT ok)
-    return()
-  endif()
   find_package(GTest REQUIRED)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
@@ -55,10 +35,6 @@ endfunction()
 # A Google Benchmark executable; built by default, never registered as a test.
 function(vokri_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
-  _vokri_sources_exist(ok ${B_SOURCES})
-  if(NOT ok)
-    return()
-  endif()
   find_package(benchmark REQUIRED)
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
@@ -69,10 +45,6 @@ endfunction()
 # vokri_add_fuzzer(NAME name SOURCES a.cpp ... [LIBS lib ...])
 function(vokri_add_fuzzer)
   cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
-  _vokri_sources_exist(ok ${F_SOURCES})
-  if(NOT ok)
-    return()
-  endif()
   add_executable(${F_NAME} ${F_SOURCES})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)

@@ -232,7 +232,8 @@ std::string withPrecedence(const std::string& precedence) {
 }
 
 TEST(LalrGenerator, RefusesConflictsLeftAfterPrecedence) {
-  if (!std::filesystem::exists(generatorPath())) GTEST_SKIP() << "generator not found";
+  ASSERT_TRUE(std::filesystem::exists(generatorPath()))
+      << "generator not found at " << generatorPath();
   struct Case {
     const char* what;
     std::string grammar;
