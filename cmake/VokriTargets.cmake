@@ -1,6 +1,6 @@
 # Small helpers shared by tests/, bench/ and fuzz/.
 
-include(GoogleTest OPTIONAL)
+include(GoogleTest)
 
 # vokri_add_test(NAME name SOURCES a.cpp ... [LIBS lib ...] [WORKING_DIRECTORY dir] [OWN_MAIN]
 #                [SERIAL])
