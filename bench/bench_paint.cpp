@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
                  std::filesystem::current_path().c_str());
     return 1;
   }
+  // A toolkit that cannot start says why on stderr, not in a dialog that never shows.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   wxApp::SetInstance(new BenchApp);
   if (!wxEntryStart(argc, argv)) return 1;
   wxTheApp->CallOnInit();

@@ -228,6 +228,8 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // A toolkit that cannot start says why on stderr, not in a dialog that never shows.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
   wxApp::SetInstance(new BenchApp);
   if (!wxEntryStart(argc, argv)) return 1;
   wxTheApp->CallOnInit();

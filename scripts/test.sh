@@ -17,7 +17,9 @@ scripts/install-deps.sh
 echo "== release build and tests"
 cmake -S . -B build "${release_options[@]}"
 cmake --build build --parallel "$jobs"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# One display for the whole run that never resets: by default Xvfb resets whenever its last client
+# disconnects, and a window test program that connects during the reset cannot start.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir build --no-tests=error --output-on-failure --parallel "$jobs" --timeout 300
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"

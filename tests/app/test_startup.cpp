@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/StartUp.h"
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 using Main::breakIntoParts;
 using Main::MissingFile;
 using Main::Names;
+using testing::HasSubstr;
 
 namespace {
 
@@ -61,9 +63,10 @@ struct Outcome {
   int exitStatus = -1;  // -1 when the process did not end normally
 };
 
-// Runs the program in `dir` without a display, so that a run whose checks all pass cannot open
+// Runs `binary` in `dir` without a display, so that a run whose checks all pass cannot open
 // a window: it ends at once because the toolkit cannot start, with nothing on standard output.
-Outcome runVokri(const fs::path& dir, const std::vector<std::string>& args) {
+Outcome runWithoutDisplay(const std::string& binary, const fs::path& dir,
+                          const std::vector<std::string>& args) {
   int outPipe[2];
   int errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
@@ -78,13 +81,13 @@ Outcome runVokri(const fs::path& dir, const std::vector<std::string>& args) {
     ::unsetenv("WAYLAND_DISPLAY");
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     std::vector<char*> argv;
-    std::string binary = VOKRI_BINARY;
-    argv.push_back(binary.data());
+    std::string path = binary;
+    argv.push_back(path.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies)
       argv.push_back(arg.data());
     argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
+    ::execv(path.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(outPipe[1]);
@@ -118,6 +121,10 @@ Outcome runVokri(const fs::path& dir, const std::vector<std::string>& args) {
   ::waitpid(pid, &status, 0);
   if (WIFEXITED(status)) outcome.exitStatus = WEXITSTATUS(status);
   return outcome;
+}
+
+Outcome runVokri(const fs::path& dir, const std::vector<std::string>& args) {
+  return runWithoutDisplay(VOKRI_BINARY, dir, args);
 }
 
 std::string mapMessage(const std::string& path) {
@@ -359,6 +366,16 @@ TEST(StartUp, ReportsTheFirstMissingFileOnStandardOutputOnly) {
       EXPECT_EQ(outcome.err, "");
     }
   }
+}
+
+// The window tests start the toolkit themselves; one that cannot start must never pass for a
+// clean run nor fail without a word.
+TEST(StartUp, AWindowTestProgramWithoutDisplayFailsWithTheToolkitsReason) {
+  const ScratchDir dir;
+  const Outcome outcome = runWithoutDisplay(WINDOW_TEST_BINARY, dir.root(), {});
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_THAT(outcome.err, HasSubstr("Unable to initialize GTK+, is DISPLAY set properly?"));
+  EXPECT_THAT(outcome.err, HasSubstr("the toolkit did not start, so no window test ran"));
 }
 
 TEST(StartUp, MessageReachesAFileThatStandardOutputIsRedirectedTo) {
