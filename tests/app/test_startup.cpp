@@ -65,7 +65,7 @@ struct Outcome {
 
 // Runs `binary` in `dir` without a display, so that a run whose checks all pass cannot open
 // a window: it ends at once because the toolkit cannot start, with nothing on standard output.
-Outcome runWithoutDisplay(const std::string& binary, const fs::path& dir,
+Outcome runWithoutDisplay(std::string binary, const fs::path& dir,
                           const std::vector<std::string>& args) {
   int outPipe[2];
   int errPipe[2];
@@ -81,13 +81,12 @@ Outcome runWithoutDisplay(const std::string& binary, const fs::path& dir,
     ::unsetenv("WAYLAND_DISPLAY");
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     std::vector<char*> argv;
-    std::string path = binary;
-    argv.push_back(path.data());
+    argv.push_back(binary.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies)
       argv.push_back(arg.data());
     argv.push_back(nullptr);
-    ::execv(path.c_str(), argv.data());
+    ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
   ::close(outPipe[1]);
